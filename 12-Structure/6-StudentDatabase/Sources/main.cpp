@@ -1,0 +1,33 @@
+// A table of records in static storage, filled by walking it with a record pointer. The program
+// prints nothing: look at the table in a debugger (see student-table.gdb).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+typedef struct {
+    size_t id;
+    char name[128];
+    uint8_t age;
+} Student;
+
+// Static storage: the table exists, all zero, before main starts.
+Student student[10];
+
+void Student_Init(Student* student, size_t len)
+{
+    for (size_t i = 0; i < len; i++) {
+        student->id = i;
+        // Only the low 8 bits of 2 * i fit in age.
+        student->age = static_cast<uint8_t>(2 * i);
+        // snprintf never writes past the field, whatever the numbers.
+        snprintf(student->name, sizeof student->name, "FirstName %zu - LastName %zu", i, i);
+        student++;
+    }
+}
+
+int main()
+{
+    size_t len = 10;
+    Student_Init(student, len);
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "Sensor.h"
+
+#include <cstdio>
+
+void Sensor_SayHello()
+{
+    puts("Hello from sensor lib!!!");
+}

@@ -1,0 +1,247 @@
+// A table of function pointers: the number the user types picks the operation by indexing the
+// table, with no if or switch per operation.
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
+typedef enum : uint32_t {
+    Operation_Sum,
+    Operation_Sub,
+    Operation_Mlp,
+    Operation_Div,
+    Operation_Num // how many operations there are, and so the size of the table
+} Operation;
+
+typedef int (*OperationFunc)(int a, int b);
+
+// The C library has a div() of its own (in <cstdlib>). A namespace lets the course keep the short
+// name without the two colliding.
+namespace calc {
+
+int sum(int a, int b)
+{
+    return a + b;
+}
+
+int sub(int a, int b)
+{
+    return a - b;
+}
+
+int mlp(int a, int b)
+{
+    return a * b;
+}
+
+int div(int a, int b)
+{
+    return a / b;
+}
+
+} // namespace calc
+
+OperationFunc operations[Operation_Num] = {calc::sum, calc::sub, calc::mlp, calc::div};
+
+// On int, an answer that does not fit (or a division by zero) is undefined behaviour: the program
+// may print garbage or crash. So each operation has a check, in a second table indexed like the
+// first, that returns why the call must not be made, or nullptr when it is safe.
+typedef const char* (*OperationCheck)(int a, int b);
+
+const char* const outOfRange = "Error: result out of range";
+const char* const divisionByZero = "Error: division by zero";
+
+const char* fits(long long exact)
+{
+    return (exact < INT_MIN || exact > INT_MAX) ? outOfRange : nullptr;
+}
+
+const char* sumCheck(int a, int b)
+{
+    return fits(static_cast<long long>(a) + b);
+}
+
+const char* subCheck(int a, int b)
+{
+    return fits(static_cast<long long>(a) - b);
+}
+
+const char* mlpCheck(int a, int b)
+{
+    return fits(static_cast<long long>(a) * b);
+}
+
+const char* divCheck(int a, int b)
+{
+    // The one quotient that does not fit: the most negative int divided by -1.
+    if (b == 0) {
+        return divisionByZero;
+    }
+    return (a == INT_MIN && b == -1) ? outOfRange : nullptr;
+}
+
+OperationCheck checks[Operation_Num] = {sumCheck, subCheck, mlpCheck, divCheck};
+
+// Reading the input by hand, one character at a time, tells a good number from a bad one and
+// lets the program skip exactly the rest of a bad line. A bare scanf("%d,%d") leaves bad input
+// where it is, and the next pass trips over it again, for ever.
+typedef enum { Read_Ok, Read_Bad, Read_End } Read;
+typedef enum { Input_Ok, Input_Retry, Input_End } Input;
+
+// Reads an integer the way "%d" does: blanks and line ends before it are skipped, and a sign
+// may lead. The digits go into a long long that stops growing just past the range of int, so a
+// number of any length is read without overflow. The character after the number is left unread.
+Read readNumber(long long* number)
+{
+    int c = getchar();
+    while (isspace(c)) {
+        c = getchar();
+    }
+    if (c == EOF) {
+        return Read_End;
+    }
+    long long sign = 1;
+    if (c == '+' || c == '-') {
+        sign = c == '-' ? -1 : 1;
+        c = getchar();
+    }
+    if (!isdigit(c)) {
+        ungetc(c, stdin);
+        return Read_Bad;
+    }
+    long long magnitude = 0;
+    while (isdigit(c)) {
+        if (magnitude <= INT_MAX) {
+            magnitude = magnitude * 10 + (c - '0');
+        }
+        c = getchar();
+    }
+    ungetc(c, stdin);
+    *number = sign * magnitude;
+    return Read_Ok;
+}
+
+// Takes the next character if it is `wanted`.
+Read expect(int wanted)
+{
+    int c = getchar();
+    if (c == wanted) {
+        return Read_Ok;
+    }
+    ungetc(c, stdin);
+    return c == EOF ? Read_End : Read_Bad;
+}
+
+// A number stands alone: a blank, a line end or the end of input comes after it.
+Read endOfNumber()
+{
+    int c = getchar();
+    ungetc(c, stdin);
+    return (c == EOF || isspace(c)) ? Read_Ok : Read_Bad;
+}
+
+bool isInt(long long number)
+{
+    return INT_MIN <= number && number <= INT_MAX;
+}
+
+// Says what was wrong and drops the rest of the line, however long, without storing it.
+Input rejectLine(const char* message)
+{
+    fprintf(stderr, "%s\r\n", message);
+    int c = getchar();
+    while (c != '\n' && c != EOF) {
+        c = getchar();
+    }
+    return Input_Retry;
+}
+
+Input readOperands(int* num1, int* num2)
+{
+    long long a = 0;
+    long long b = 0;
+    Read read = readNumber(&a);
+    if (read == Read_Ok) {
+        read = expect(',');
+    }
+    if (read == Read_Ok) {
+        read = readNumber(&b);
+    }
+    if (read == Read_Ok) {
+        read = endOfNumber();
+    }
+
+    if (read == Read_End) {
+        return Input_End;
+    }
+    if (read == Read_Bad) {
+        return rejectLine("Invalid input: enter two integers as a,b");
+    }
+    if (!isInt(a) || !isInt(b)) {
+        return rejectLine("Out of range: enter integers from -2147483648 to 2147483647");
+    }
+    *num1 = static_cast<int>(a);
+    *num2 = static_cast<int>(b);
+    return Input_Ok;
+}
+
+Input readOperation(Operation* op)
+{
+    long long number = 0;
+    Read read = readNumber(&number);
+    if (read == Read_Ok) {
+        read = endOfNumber();
+    }
+
+    if (read == Read_End) {
+        return Input_End;
+    }
+    if (read == Read_Bad || number < 0 || number >= Operation_Num) {
+        return rejectLine("Invalid operation: enter 0, 1, 2 or 3");
+    }
+    *op = static_cast<Operation>(number);
+    return Input_Ok;
+}
+
+int main()
+{
+    int num1 = 0;
+    int num2 = 0;
+    Operation op = Operation_Sum;
+    Input input = Input_Ok;
+
+    while (input != Input_End) {
+        fputs("Enter your nums: ", stdout);
+        input = readOperands(&num1, &num2);
+        if (input != Input_Ok) {
+            continue;
+        }
+
+        puts("0) SUM(+)\r");
+        puts("1) SUB(-)\r");
+        puts("2) MLP(*)\r");
+        puts("3) DIV(/)\r");
+
+        do {
+            fputs("Enter your operation: ", stdout);
+            input = readOperation(&op);
+        } while (input == Input_Retry);
+        if (input == Input_End) {
+            break;
+        }
+
+        // op is known to lie inside the table, so both lookups are safe.
+        const char* problem = checks[op](num1, num2);
+        if (problem != nullptr) {
+            fprintf(stderr, "%s\r\n", problem);
+            continue;
+        }
+        int res = 0;
+        res = operations[op](num1, num2);
+        printf("Result: %d\r\n", res);
+    }
+
+    // The input has ended: close the line that the last prompt left open.
+    putchar('\n');
+    return 0;
+}
