@@ -50,3 +50,11 @@ function(course_target target)
     course_target_platform(${target})
   endif()
 endfunction()
+
+# course_program(<target>): a lesson's program. Besides course_target(), the course keeps a list
+# of its programs, in the order the lessons are added, for the tour of the whole course.
+function(course_program target)
+  course_target(${target})
+  set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS "${target}")
+  set_property(GLOBAL PROPERTY COURSE_LESSON_${target} "${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()

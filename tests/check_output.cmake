@@ -1,0 +1,107 @@
+# Runs one program on one case and compares what it did with what the case expects.
+#
+#   cmake -DPROGRAM=<program> -DCASE=<case folder> -DWORK=<scratch folder>
+#         [-DEMULATOR=<a|b|c>] [-DEXPECTED_STDOUT=<file>] [-DORACLE=<program>]
+#         [-DPOINTER_SIZE=<n>] [-DINT_SIZE=<n>] [-DCXX_VERSION=<n>] -P check_output.cmake
+#
+# A case folder holds files named as in CMake's own RunCMake tests:
+#   stdin        fed to the program (none: empty input)
+#   stdout       expected standard output, byte for byte
+#   stdout.cmake instead of stdout, when the output depends on the platform: a script that
+#                checks the relations the lesson promises, reading STDOUT (the text) and
+#                STDOUT_LINES (its lines, each of which ended in a newline) and calling failure()
+#   stderr       expected standard error, byte for byte (none: it must stay empty)
+#   exit-code    expected exit status (none: 0)
+# EXPECTED_STDOUT names an expected stdout made at configure time; ORACLE names a program,
+# built for the same target, whose output is the expected stdout.
+cmake_minimum_required(VERSION 3.20)
+
+set(_failures "")
+macro(failure message)
+  list(APPEND _failures "${message}")
+endmacro()
+
+# Shows a file with its line ends made visible, so that a missing newline or a stray \r shows.
+function(show label file)
+  file(READ "${file}" text)
+  string(REPLACE "\r" "\\r" text "${text}")
+  string(REPLACE "\n" "\\n\n" text "${text}")
+  message("---- ${label} ----\n${text}\n---- end of ${label} ----")
+endfunction()
+
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+file(MAKE_DIRECTORY "${WORK}")
+set(input "${CASE}/stdin")
+if(NOT EXISTS "${input}")
+  set(input "${WORK}/empty-stdin")
+  file(WRITE "${input}" "")
+endif()
+
+execute_process(COMMAND ${emulator} "${PROGRAM}"
+  INPUT_FILE "${input}" OUTPUT_FILE "${WORK}/stdout" ERROR_FILE "${WORK}/stderr"
+  RESULT_VARIABLE status TIMEOUT 120)
+
+# Expected exit status.
+set(expected_status 0)
+if(EXISTS "${CASE}/exit-code")
+  file(STRINGS "${CASE}/exit-code" expected_status LIMIT_COUNT 1)
+endif()
+if(NOT status STREQUAL expected_status)
+  failure("exit status: expected ${expected_status}, got ${status}")
+endif()
+
+# Expected standard error.
+file(READ "${WORK}/stderr" stderr_text)
+if(stderr_text MATCHES "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:")
+  failure("a sanitizer report is in standard error")
+endif()
+set(expected_stderr "${CASE}/stderr")
+if(NOT EXISTS "${expected_stderr}")
+  set(expected_stderr "${WORK}/empty-stderr")
+  file(WRITE "${expected_stderr}" "")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${expected_stderr}" "${WORK}/stderr"
+  RESULT_VARIABLE differs)
+if(differs)
+  failure("standard error differs")
+  show("expected stderr" "${expected_stderr}")
+  show("actual stderr" "${WORK}/stderr")
+endif()
+
+# Expected standard output.
+if(ORACLE)
+  set(EXPECTED_STDOUT "${WORK}/expected-stdout")
+  execute_process(COMMAND ${emulator} "${ORACLE}" INPUT_FILE "${input}"
+    OUTPUT_FILE "${EXPECTED_STDOUT}" RESULT_VARIABLE oracle_status TIMEOUT 120)
+  if(NOT oracle_status STREQUAL "0")
+    failure("the program that makes the expected output failed: ${oracle_status}")
+  endif()
+elseif(NOT EXPECTED_STDOUT AND EXISTS "${CASE}/stdout")
+  set(EXPECTED_STDOUT "${CASE}/stdout")
+endif()
+if(EXPECTED_STDOUT)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${EXPECTED_STDOUT}" "${WORK}/stdout"
+    RESULT_VARIABLE differs)
+  if(differs)
+    failure("standard output differs")
+    show("expected stdout" "${EXPECTED_STDOUT}")
+    show("actual stdout" "${WORK}/stdout")
+  endif()
+elseif(EXISTS "${CASE}/stdout.cmake")
+  file(READ "${WORK}/stdout" STDOUT)
+  string(REGEX MATCHALL "[^\n]*\n" STDOUT_LINES "${STDOUT}")
+  list(TRANSFORM STDOUT_LINES REPLACE "\n$" "")
+  list(LENGTH _failures before)
+  include("${CASE}/stdout.cmake")
+  list(LENGTH _failures after)
+  if(NOT before EQUAL after)
+    show("actual stdout" "${WORK}/stdout")
+  endif()
+else()
+  message(FATAL_ERROR "case ${CASE} says nothing about standard output")
+endif()
+
+if(_failures)
+  list(JOIN _failures "\n  " text)
+  message(FATAL_ERROR "${PROGRAM}:\n  ${text}")
+endif()

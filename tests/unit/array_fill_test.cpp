@@ -1,0 +1,33 @@
+#include "main.cpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string printed(uint16_t* src, uint16_t len)
+{
+    testing::internal::CaptureStdout();
+    PrintArray(src, len);
+    fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+} // namespace
+
+TEST(PrintArray, WritesEveryElementWithACommaInsideBraces)
+{
+    uint16_t array[3] = {65535, 0, 7};
+    EXPECT_EQ(printed(array, 0), "{}\n");
+    EXPECT_EQ(printed(array, 3), "{65535,0,7,}\n");
+}
+
+TEST(ArraySet, FillsOnlyTheCountedElements)
+{
+    uint16_t array[10] = {100, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    ArraySet(array, 0, 55);
+    EXPECT_EQ(printed(array, 10), "{100,1,2,3,4,5,6,7,8,9,}\n");
+    ArraySet(array, 3, 55);
+    EXPECT_EQ(printed(array, 10), "{55,55,55,3,4,5,6,7,8,9,}\n");
+}

@@ -1,0 +1,13 @@
+#include "main.cpp"
+
+#include <gtest/gtest.h>
+
+TEST(AddTen, ChangesTheCallersVariableInPlace)
+{
+    int num = -10;
+    AddTen(&num);
+    EXPECT_EQ(num, 0);
+    AddTen(&num);
+    AddTen(&num);
+    EXPECT_EQ(num, 20);
+}

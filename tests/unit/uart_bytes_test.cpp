@@ -1,0 +1,16 @@
+#include "main.cpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(PutUart, PrintsTwoUpperCaseHexDigitsPaddedWithABlank)
+{
+    testing::internal::CaptureStdout();
+    putUart(0x0A);
+    putUart(0);
+    putUart(0xFF);
+    putUart(0x5c);
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[ A][ 0][FF][5C]");
+}
