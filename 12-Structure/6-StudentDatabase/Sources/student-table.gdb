@@ -4,7 +4,7 @@
 set pagination off
 # Print a name up to its terminating zero, not all 128 bytes of the field.
 set print null-stop on
-break Student_Init
+tbreak Student_Init
 if $_thread == 0
   run
 else

@@ -2,7 +2,8 @@
 #   gdb -batch -x array-copy.gdb <build>/bin/array-copy
 # The same file serves a program already started on a board (gdb's "target remote" first).
 set pagination off
-break arrayCpy
+# A temporary breakpoint: it stops once, on the way in, and finish then runs the whole copy.
+tbreak arrayCpy
 if $_thread == 0
   run
 else

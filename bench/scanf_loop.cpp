@@ -1,0 +1,55 @@
+// The yardstick for op-calc's speed: the same conversation read with bare scanf and nothing
+// checked, as the lesson first wrote it. It stops at the end of input only so that it can be
+// timed (on bad input it would loop for ever).
+#include <cstdint>
+#include <cstdio>
+
+typedef int (*OperationFunc)(int a, int b);
+
+int sum(int a, int b)
+{
+    return a + b;
+}
+
+int sub(int a, int b)
+{
+    return a - b;
+}
+
+int mlp(int a, int b)
+{
+    return a * b;
+}
+
+int quotient(int a, int b)
+{
+    return a / b;
+}
+
+OperationFunc operations[4] = {sum, sub, mlp, quotient};
+
+int main()
+{
+    int num1 = 0;
+    int num2 = 0;
+    uint32_t op = 0;
+    for (;;) {
+        printf("Enter your nums: ");
+        if (scanf("%d,%d", &num1, &num2) == EOF) {
+            break;
+        }
+        puts("0) SUM(+)\r");
+        puts("1) SUB(-)\r");
+        puts("2) MLP(*)\r");
+        puts("3) DIV(/)\r");
+        printf("Enter your operation: ");
+        if (scanf("%u", &op) == EOF) {
+            break;
+        }
+        int res = 0;
+        res = operations[op](num1, num2);
+        printf("Result: %d\r\n", res);
+    }
+    putchar('\n');
+    return 0;
+}
