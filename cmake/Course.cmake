@@ -32,6 +32,10 @@ if(COURSE_SANITIZE)
   target_link_options(course_sanitizers INTERFACE ${_course_sanitize_flags})
 endif()
 
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "cortex-m3")
+  include("${CMAKE_CURRENT_LIST_DIR}/cortex-m3/board.cmake")
+endif()
+
 # Every program lands in bin/ of the build tree, whichever lesson folder it comes from.
 set(COURSE_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
 

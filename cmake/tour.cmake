@@ -1,5 +1,7 @@
 # The tour of the course: every program in course order, each under the name of its lesson.
-#   cmake -DTOUR=<file> [-DEMULATOR=<a|b>] [-DGDB=<gdb>] [-DGDB_FIRST=...] -P tour.cmake
+#   cmake -DTOUR=<file> [-DEMULATOR=<a|b>] [-DBOARD=<a|b>] [-DGDB=<gdb>] -P tour.cmake
+# EMULATOR runs a program of another target; BOARD is the emulated board, started halted
+# for the debugger.
 # TOUR lists one program a line as "<program>|<lesson folder>|<built file>".
 # A lesson folder may hold sample-session.txt, typed into its program, and <program>.gdb, the
 # debugger command file that shows what a silent program did.
@@ -30,7 +32,13 @@ foreach(entry IN LISTS programs)
   if(EXISTS "${lesson}/${name}.gdb")
     if(GDB)
       message("\n(${name} prints nothing; its memory, seen through ${folder}/${name}.gdb:)")
-      execute_process(COMMAND "${GDB}" -nx -batch -x "${lesson}/${name}.gdb" "${program}" TIMEOUT 120)
+      set(first "")
+      if(BOARD)
+        string(REPLACE "|" " " board "${BOARD}")
+        set(first -ex "target remote | ${board} -S -gdb stdio -kernel '${program}'")
+      endif()
+      execute_process(COMMAND "${GDB}" -nx -batch ${first} -x "${lesson}/${name}.gdb" "${program}"
+        TIMEOUT 120)
     else()
       message("\n(${name} prints nothing. To see its memory, install gdb and run:\n"
         "  gdb -batch -x \"${folder}/${name}.gdb\" \"${program}\")")

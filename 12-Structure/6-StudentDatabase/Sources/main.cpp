@@ -19,8 +19,10 @@ void Student_Init(Student* student, size_t len)
         student->id = i;
         // Only the low 8 bits of 2 * i fit in age.
         student->age = static_cast<uint8_t>(2 * i);
-        // snprintf never writes past the field, whatever the numbers.
-        snprintf(student->name, sizeof student->name, "FirstName %zu - LastName %zu", i, i);
+        // snprintf never writes past the field, whatever the numbers. (i goes in as an unsigned
+        // long: newlib, the C library of many small targets, has no %zu for a size_t.)
+        unsigned long position = i;
+        snprintf(student->name, sizeof student->name, "FirstName %lu - LastName %lu", position, position);
         student++;
     }
 }

@@ -5,14 +5,15 @@
 
 int main()
 {
-    // sizeof gives a size_t, which %zu prints on 32-bit and 64-bit targets alike.
-    printf("uint8_t size: %zu\n", sizeof(uint8_t));
-    printf("uint16_t size: %zu\n", sizeof(uint16_t));
-    printf("uint32_t size: %zu\n", sizeof(uint32_t));
-    printf("uint64_t size: %zu\n", sizeof(uint64_t));
-    printf("uint8_t* size: %zu\n", sizeof(uint8_t*));
-    printf("uint16_t* size: %zu\n", sizeof(uint16_t*));
-    printf("uint32_t* size: %zu\n", sizeof(uint32_t*));
-    printf("uint64_t* size: %zu\n", sizeof(uint64_t*));
+    // sizeof gives a size_t. The C library of many small targets (newlib) has no %zu for it,
+    // so each size goes to printf as an unsigned long, which %lu prints on every target.
+    printf("uint8_t size: %lu\n", static_cast<unsigned long>(sizeof(uint8_t)));
+    printf("uint16_t size: %lu\n", static_cast<unsigned long>(sizeof(uint16_t)));
+    printf("uint32_t size: %lu\n", static_cast<unsigned long>(sizeof(uint32_t)));
+    printf("uint64_t size: %lu\n", static_cast<unsigned long>(sizeof(uint64_t)));
+    printf("uint8_t* size: %lu\n", static_cast<unsigned long>(sizeof(uint8_t*)));
+    printf("uint16_t* size: %lu\n", static_cast<unsigned long>(sizeof(uint16_t*)));
+    printf("uint32_t* size: %lu\n", static_cast<unsigned long>(sizeof(uint32_t*)));
+    printf("uint64_t* size: %lu\n", static_cast<unsigned long>(sizeof(uint64_t*)));
     return 0;
 }
