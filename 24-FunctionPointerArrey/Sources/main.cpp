@@ -85,8 +85,16 @@ OperationCheck checks[Operation_Num] = {sumCheck, subCheck, mlpCheck, divCheck};
 // Reading the input by hand, one character at a time, tells a good number from a bad one and
 // lets the program skip exactly the rest of a bad line. A bare scanf("%d,%d") leaves bad input
 // where it is, and the next pass trips over it again, for ever.
-typedef enum { Read_Ok, Read_Bad, Read_End } Read;
-typedef enum { Input_Ok, Input_Retry, Input_End } Input;
+typedef enum {
+    Read_Ok,
+    Read_Bad,
+    Read_End
+} Read;
+typedef enum {
+    Input_Ok,
+    Input_Retry,
+    Input_End
+} Input;
 
 // Reads an integer the way "%d" does: blanks and line ends before it are skipped, and a sign
 // may lead. The digits go into a long long that stops growing just past the range of int, so a

@@ -2,7 +2,7 @@
 // its main renamed lessonMain; the program returns at the end of its input, so every run ends.
 // AddressSanitizer reports a read past the operation tables, UndefinedBehaviorSanitizer any
 // overflow, and libFuzzer a run that hangs or grows its memory.
-#include "main.cpp"
+#include "main.cpp" // NOLINT(bugprone-suspicious-include): the lesson, compiled into the test
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 int main()
 {
-    srand(1);
+    srand(1); // NOLINT(cert-msc32-c,cert-msc51-cpp): the very sequence the program sees
     for (int pass = 0; pass < 10; pass++) {
         int reading = rand() % 100;
         if (10 < reading && reading < 90) {

@@ -1,4 +1,4 @@
-#include "main.cpp"
+#include "main.cpp" // NOLINT(bugprone-suspicious-include): the lesson, compiled into the test
 
 #include <gtest/gtest.h>
 

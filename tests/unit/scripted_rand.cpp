@@ -11,11 +11,12 @@ size_t scriptNext = 0;
 
 void scriptRand(const int* numbers, size_t count)
 {
-    scriptCount = count < 64 ? count : 64;
-    for (size_t i = 0; i < scriptCount; i++) {
-        script[i] = numbers[i];
-    }
+    scriptCount = 0;
     scriptNext = 0;
+    while (scriptCount < count && scriptCount < sizeof script / sizeof script[0]) {
+        script[scriptCount] = numbers[scriptCount];
+        scriptCount++;
+    }
 }
 
 size_t scriptedLeft()

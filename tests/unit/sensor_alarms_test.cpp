@@ -1,5 +1,5 @@
 // The alarm library with readings the test chooses, and the program around it.
-#include "main.cpp"
+#include "main.cpp" // NOLINT(bugprone-suspicious-include): the lesson, compiled into the test
 
 #include <gtest/gtest.h>
 
@@ -17,20 +17,20 @@ void recordAlarm(uint8_t value)
     alarms.push_back(value);
 }
 
-// One poll of a fresh sensor with window (minn, maxx) on a generator that yields `drawn`.
+// One poll of a fresh sensor: the generator yields `drawn`, the window is (minn, maxx).
 struct Poll {
+    int drawn;
     uint8_t minn;
     uint8_t maxx;
-    int drawn;
     bool alarms;
 };
 
 const Poll polls[] = {
-    {10, 90, 10, false}, {10, 90, 11, true},  {10, 90, 89, true},    {10, 90, 90, false},
-    {10, 90, 0, false},  {10, 90, 99, false}, {10, 90, 50, true},    {50, 99, 50, false},
-    {50, 99, 51, true},  {50, 99, 98, true},  {50, 99, 99, false},   {10, 90, 1050, true},
-    {10, 90, 12399, false}, {10, 11, 10, false}, {10, 11, 11, false}, {20, 20, 20, false},
-    {60, 30, 45, false}, {40, 100, 99, true}, {40, 255, 41, true},   {40, 255, 40, false},
+    {10, 10, 90, false},    {11, 10, 90, true},  {89, 10, 90, true},  {90, 10, 90, false},
+    {0, 10, 90, false},     {99, 10, 90, false}, {50, 10, 90, true},  {50, 50, 99, false},
+    {51, 50, 99, true},     {98, 50, 99, true},  {99, 50, 99, false}, {1050, 10, 90, true},
+    {12399, 10, 90, false}, {10, 10, 11, false}, {11, 10, 11, false}, {20, 20, 20, false},
+    {45, 60, 30, false},    {99, 40, 100, true}, {41, 40, 255, true}, {40, 40, 255, false},
 };
 
 } // namespace
@@ -90,19 +90,19 @@ std::string runProgram(const int* readings, size_t count)
 TEST(SensorAlarmsProgram, TwentyReadingsAlternatelyEachJudgedByItsOwnSensor)
 {
     // sensor1, sensor2 for each of the ten passes.
-    const int readings[20] = {50, 50, 11, 99, 89, 51, 10, 98, 90, 1050, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(runProgram(readings, 20),
-              "Sensor1 ALARM!!!, value: 50\n"
-              "Sensor1 ALARM!!!, value: 11\n"
-              "Sensor1 ALARM!!!, value: 89\n"
-              "Sensor2 ALARM!!!, value: 51\n"
-              "Sensor2 ALARM!!!, value: 98\n");
+    const int readings[20] = {50, 50, 11, 99, 89, 51, 10, 98, 90, 1050,
+                              0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    EXPECT_EQ(runProgram(readings, 20), "Sensor1 ALARM!!!, value: 50\n"
+                                        "Sensor1 ALARM!!!, value: 11\n"
+                                        "Sensor1 ALARM!!!, value: 89\n"
+                                        "Sensor2 ALARM!!!, value: 51\n"
+                                        "Sensor2 ALARM!!!, value: 98\n");
     EXPECT_EQ(scriptedLeft(), 0U);
 }
 
 TEST(SensorAlarmsProgram, ReadingsOfZeroPrintNothing)
 {
-    const int readings[21] = {0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000,
+    const int readings[21] = {0,    100,  200,  300,  400,  500,  600,  700,  800,  900, 1000,
                               1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 55};
     EXPECT_EQ(runProgram(readings, 21), "");
     EXPECT_EQ(scriptedLeft(), 1U) << "the program draws exactly twenty readings";

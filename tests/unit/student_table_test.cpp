@@ -1,4 +1,4 @@
-#include "main.cpp"
+#include "main.cpp" // NOLINT(bugprone-suspicious-include): the lesson, compiled into the test
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@ namespace {
 
 bool untouched(const Student& record)
 {
-    static const Student zero = {};
-    return std::memcmp(&record, &zero, sizeof record) == 0;
+    static const char noName[sizeof record.name] = {};
+    return record.id == 0 && record.age == 0 &&
+           std::memcmp(record.name, noName, sizeof noName) == 0;
 }
 
 } // namespace

@@ -22,7 +22,8 @@ void Student_Init(Student* student, size_t len)
         // snprintf never writes past the field, whatever the numbers. (i goes in as an unsigned
         // long: newlib, the C library of many small targets, has no %zu for a size_t.)
         unsigned long position = i;
-        snprintf(student->name, sizeof student->name, "FirstName %lu - LastName %lu", position, position);
+        snprintf(student->name, sizeof student->name, "FirstName %lu - LastName %lu", position,
+                 position);
         student++;
     }
 }

@@ -1,0 +1,44 @@
+# Static analysis and formatting, as targets of any build folder of this machine:
+#   clang-tidy     the checks of .clang-tidy over every course unit that this build compiles
+#   cppcheck       cppcheck over the same units (options in .cppcheck-suppressions)
+#   format-check   fails if a source strays from .clang-format's style
+#   format         rewrites the sources in that style
+# Both analysers read compile_commands.json, which the presets ask for.
+include_guard(GLOBAL)
+
+# Only the course's own units, not GoogleTest's: the path of the tree, as a regular expression.
+string(REGEX REPLACE "([][+.*()^$?|\\\\{}])" "\\\\\\1" _course_root_regex "${PROJECT_SOURCE_DIR}/")
+
+find_program(COURSE_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
+if(COURSE_RUN_CLANG_TIDY)
+  add_custom_target(clang-tidy
+    COMMAND "${COURSE_RUN_CLANG_TIDY}" -quiet -p "${CMAKE_BINARY_DIR}" "^${_course_root_regex}"
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" USES_TERMINAL VERBATIM
+    COMMENT "clang-tidy over the course's units")
+endif()
+
+find_program(COURSE_CPPCHECK NAMES cppcheck)
+if(COURSE_CPPCHECK)
+  add_custom_target(cppcheck
+    COMMAND "${COURSE_CPPCHECK}" "--project=${CMAKE_BINARY_DIR}/compile_commands.json"
+            "-i/usr/src" --std=c++17 --enable=warning,style,performance,portability
+            --inline-suppr "--suppressions-list=${PROJECT_SOURCE_DIR}/.cppcheck-suppressions"
+            --error-exitcode=1 -q
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" USES_TERMINAL VERBATIM
+    COMMENT "cppcheck over the course's units")
+endif()
+
+find_program(COURSE_CLANG_FORMAT NAMES clang-format clang-format-14)
+if(COURSE_CLANG_FORMAT)
+  file(GLOB_RECURSE _course_sources "${PROJECT_SOURCE_DIR}/*.cpp" "${PROJECT_SOURCE_DIR}/*.h")
+  # Leave out build folders, the course's or a student's inside a lesson folder.
+  list(FILTER _course_sources EXCLUDE REGEX "^${_course_root_regex}(.*/)?build/")
+  add_custom_target(format-check
+    COMMAND "${COURSE_CLANG_FORMAT}" --dry-run --Werror ${_course_sources}
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM
+    COMMENT "Checking that every source follows .clang-format")
+  add_custom_target(format
+    COMMAND "${COURSE_CLANG_FORMAT}" -i ${_course_sources}
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM
+    COMMENT "Formatting every source with .clang-format")
+endif()
