@@ -1,11 +1,13 @@
 # Runs one program on one case and compares what it did with what the case expects.
 #
-#   cmake -DPROGRAM=<program> -DCASE=<case folder> -DWORK=<scratch folder>
-#         [-DEMULATOR=<a|b|c>] [-DEXPECTED_STDOUT=<file>] [-DORACLE=<program>]
-#         [-DPOINTER_SIZE=<n>] [-DINT_SIZE=<n>] [-DCXX_VERSION=<n>] -P check_output.cmake
+#   cmake -DPROGRAM=<program> -DCASE=<case folder> -DWORK=<scratch folder> [-DLESSON=<folder>]
+#         [-DEMULATOR=<a|b|c>] [-DEXPECTED_STDOUT=<file>] [-DORACLE=<program>] [-DCONSOLE=ON]
+#         [-DPOINTER_SIZE=<n>] [-DINT_SIZE=<n>] [-DCXX_VERSION=<n>] [-DSTDOUT_FILE=<file>]
+#         -P check_output.cmake
 #
 # A case folder holds files named as in CMake's own RunCMake tests:
-#   stdin        fed to the program (none: empty input)
+#   stdin        fed to the program (none: the lesson's sample-session.txt if it has one,
+#                else empty input)
 #   stdout       expected standard output, byte for byte
 #   stdout.cmake instead of stdout, when the output depends on the platform: a script that
 #                checks the relations the lesson promises, reading STDOUT (the text) and
@@ -13,7 +15,9 @@
 #   stderr       expected standard error, byte for byte (none: it must stay empty)
 #   exit-code    expected exit status (none: 0)
 # EXPECTED_STDOUT names an expected stdout made at configure time; ORACLE names a program,
-# built for the same target, whose output is the expected stdout.
+# built for the same target, whose output is the expected stdout. CONSOLE compares standard
+# output as a console shows it: carriage returns dropped, and a missing last newline added.
+# STDOUT_FILE checks a recorded output instead of running PROGRAM.
 cmake_minimum_required(VERSION 3.20)
 
 set(_failures "")
@@ -33,13 +37,23 @@ string(REPLACE "|" ";" emulator "${EMULATOR}")
 file(MAKE_DIRECTORY "${WORK}")
 set(input "${CASE}/stdin")
 if(NOT EXISTS "${input}")
+  set(input "${LESSON}/sample-session.txt")
+endif()
+if(NOT LESSON OR NOT EXISTS "${input}")
   set(input "${WORK}/empty-stdin")
   file(WRITE "${input}" "")
 endif()
 
-execute_process(COMMAND ${emulator} "${PROGRAM}"
-  INPUT_FILE "${input}" OUTPUT_FILE "${WORK}/stdout" ERROR_FILE "${WORK}/stderr"
-  RESULT_VARIABLE status TIMEOUT 120)
+if(STDOUT_FILE)
+  # What the program printed was recorded elsewhere (a README's sample output).
+  configure_file("${STDOUT_FILE}" "${WORK}/stdout" COPYONLY)
+  file(WRITE "${WORK}/stderr" "")
+  set(status 0)
+else()
+  execute_process(COMMAND ${emulator} "${PROGRAM}"
+    INPUT_FILE "${input}" OUTPUT_FILE "${WORK}/stdout" ERROR_FILE "${WORK}/stderr"
+    RESULT_VARIABLE status TIMEOUT 120)
+endif()
 
 # Expected exit status.
 set(expected_status 0)
@@ -78,6 +92,20 @@ if(ORACLE)
   endif()
 elseif(NOT EXPECTED_STDOUT AND EXISTS "${CASE}/stdout")
   set(EXPECTED_STDOUT "${CASE}/stdout")
+endif()
+function(as_on_console file)
+  file(READ "${file}" text)
+  string(REPLACE "\r" "" text "${text}")
+  if(NOT text MATCHES "\n$")
+    string(APPEND text "\n")
+  endif()
+  file(WRITE "${file}" "${text}")
+endfunction()
+if(EXPECTED_STDOUT AND CONSOLE)
+  configure_file("${EXPECTED_STDOUT}" "${WORK}/expected-on-console" COPYONLY)
+  set(EXPECTED_STDOUT "${WORK}/expected-on-console")
+  as_on_console("${EXPECTED_STDOUT}")
+  as_on_console("${WORK}/stdout")
 endif()
 if(EXPECTED_STDOUT)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${EXPECTED_STDOUT}" "${WORK}/stdout"
