@@ -1,0 +1,50 @@
+# Builds a Code::Blocks project with the real Code::Blocks, headless, and runs what it built.
+#   cmake -DCODEBLOCKS=<codeblocks> -DXVFB_RUN=<xvfb-run> -DPROJECT=<file.cbp> -DWORK=<scratch>
+#         -DEXPECTED=<expected stdout> -DCONFIG=<prepared default.conf> -P check_codeblocks.cmake
+# First the project's units must be exactly the sources in its folder (that check alone needs
+# no Code::Blocks). Code::Blocks asks which compiler to use on its first start; the prepared
+# configuration, in a throw-away home, answers it (GCC, master path /usr).
+cmake_minimum_required(VERSION 3.20)
+
+get_filename_component(folder "${PROJECT}" DIRECTORY)
+get_filename_component(name "${PROJECT}" NAME)
+
+file(STRINGS "${PROJECT}" units REGEX "<Unit filename=")
+list(TRANSFORM units REPLACE ".*<Unit filename=\"([^\"]+)\".*" "\\1")
+list(SORT units)
+file(GLOB_RECURSE sources RELATIVE "${folder}" "${folder}/*.cpp" "${folder}/*.h")
+list(FILTER sources EXCLUDE REGEX "^(build|bin|obj)/")
+list(SORT sources)
+if(NOT units STREQUAL sources)
+  message(FATAL_ERROR "${name} lists the units\n  ${units}\nbut the folder holds\n  ${sources}")
+endif()
+
+if(NOT CODEBLOCKS)
+  message(STATUS "no Code::Blocks here: only the unit list was checked")
+  return()
+endif()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/home/.config/codeblocks")
+configure_file("${CONFIG}" "${WORK}/home/.config/codeblocks/default.conf" COPYONLY)
+file(COPY "${folder}/" DESTINATION "${WORK}/project" PATTERN "build" EXCLUDE
+  PATTERN "bin" EXCLUDE PATTERN "obj" EXCLUDE)
+
+foreach(target Debug Release)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/home"
+      "${XVFB_RUN}" -a "${CODEBLOCKS}" --no-splash-screen --no-ipc --build "--target=${target}" "${name}"
+    WORKING_DIRECTORY "${WORK}/project" OUTPUT_VARIABLE log ERROR_VARIABLE log
+    RESULT_VARIABLE status TIMEOUT 300)
+  string(REGEX MATCH "[0-9]+ error\\(s\\), [0-9]+ warning\\(s\\)" summary "${log}")
+  string(REGEX REPLACE "\\.cbp$" "" program "${name}")
+  set(built "${WORK}/project/bin/${target}/${program}")
+  if(NOT status EQUAL 0 OR NOT summary MATCHES "^0 error\\(s\\), 0 warning\\(s\\)" OR NOT EXISTS "${built}")
+    message(FATAL_ERROR "Code::Blocks did not build ${target} cleanly (status ${status}, ${summary}):\n${log}")
+  endif()
+  execute_process(COMMAND "${built}" OUTPUT_VARIABLE output RESULT_VARIABLE status)
+  file(READ "${EXPECTED}" expected)
+  if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
+    message(FATAL_ERROR "the ${target} build printed:\n${output}(status ${status}), expected:\n${expected}")
+  endif()
+  message(STATUS "${target}: ${summary}, and the program prints what it should")
+endforeach()

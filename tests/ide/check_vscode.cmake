@@ -1,0 +1,103 @@
+# Does what VS Code does for a lesson folder's .vscode: runs the commands of the default build
+# task (after the tasks it depends on), then starts the launch configuration's program in gdb.
+#   cmake -DROOT=<course root> -DLESSON=<lesson folder, relative> -DWORK=<scratch> -DGDB=<gdb>
+#         -P check_vscode.cmake
+# The lesson folder is copied, with the course's cmake/ beside it as in the tree, so that the
+# build it makes stays out of the sources.
+cmake_minimum_required(VERSION 3.20)
+
+file(REMOVE_RECURSE "${WORK}")
+file(COPY "${ROOT}/cmake" DESTINATION "${WORK}")
+get_filename_component(parent "${WORK}/${LESSON}" DIRECTORY)
+file(COPY "${ROOT}/${LESSON}" DESTINATION "${parent}" PATTERN "build" EXCLUDE)
+set(folder "${WORK}/${LESSON}")
+
+# Reads a JSON file; string(JSON) fails the script on JSON that is not valid.
+function(read_json variable file)
+  file(READ "${file}" text)
+  string(JSON type ERROR_VARIABLE error TYPE "${text}")
+  if(error)
+    message(FATAL_ERROR "${file} is not valid JSON: ${error}")
+  endif()
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(expand variable value)
+  string(REPLACE "\${workspaceFolder}" "${folder}" value "${value}")
+  set(${variable} "${value}" PARENT_SCOPE)
+endfunction()
+
+read_json(tasks "${folder}/.vscode/tasks.json")
+read_json(launch "${folder}/.vscode/launch.json")
+
+# run_task(<label>): the tasks it depends on first, then its own command.
+function(run_task label)
+  string(JSON count LENGTH "${tasks}" tasks)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON this GET "${tasks}" tasks ${i} label)
+    if(NOT this STREQUAL label)
+      continue()
+    endif()
+    string(JSON depends ERROR_VARIABLE none GET "${tasks}" tasks ${i} dependsOn)
+    if(NOT none)
+      string(JSON n LENGTH "${depends}")
+      math(EXPR n "${n} - 1")
+      foreach(j RANGE ${n})
+        string(JSON dependency GET "${depends}" ${j})
+        run_task("${dependency}")
+      endforeach()
+    endif()
+    string(JSON command GET "${tasks}" tasks ${i} command)
+    set(arguments "")
+    string(JSON n LENGTH "${tasks}" tasks ${i} args)
+    math(EXPR n "${n} - 1")
+    foreach(j RANGE ${n})
+      string(JSON argument GET "${tasks}" tasks ${i} args ${j})
+      expand(argument "${argument}")
+      list(APPEND arguments "${argument}")
+    endforeach()
+    message(STATUS "task ${label}: ${command} ${arguments}")
+    execute_process(COMMAND "${command}" ${arguments} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "task ${label} failed: ${status}")
+    endif()
+    return()
+  endforeach()
+  message(FATAL_ERROR "tasks.json has no task labelled ${label}")
+endfunction()
+
+# The default build task, as Ctrl+Shift+B runs it.
+string(JSON count LENGTH "${tasks}" tasks)
+math(EXPR last "${count} - 1")
+set(build "")
+foreach(i RANGE ${last})
+  string(JSON default ERROR_VARIABLE none GET "${tasks}" tasks ${i} group isDefault)
+  if(NOT none AND default)
+    string(JSON build GET "${tasks}" tasks ${i} label)
+  endif()
+endforeach()
+if(NOT build)
+  message(FATAL_ERROR "tasks.json has no default build task")
+endif()
+run_task("${build}")
+
+# The launch configuration, as F5 starts it: its pre-launch task is a real task, and gdb runs
+# its program to the end.
+string(JSON type GET "${launch}" configurations 0 type)
+string(JSON mode GET "${launch}" configurations 0 MIMode)
+string(JSON task GET "${launch}" configurations 0 preLaunchTask)
+string(JSON program GET "${launch}" configurations 0 program)
+expand(program "${program}")
+if(NOT type STREQUAL "cppdbg" OR NOT mode STREQUAL "gdb")
+  message(FATAL_ERROR "launch.json: expected a cppdbg configuration with MIMode gdb")
+endif()
+run_task("${task}")
+if(NOT EXISTS "${program}")
+  message(FATAL_ERROR "launch.json's program ${program} was not built")
+endif()
+execute_process(COMMAND "${GDB}" -nx -batch -ex "break main" -ex run -ex continue "${program}"
+  OUTPUT_VARIABLE session RESULT_VARIABLE status)
+if(NOT session MATCHES "Breakpoint 1, main \\(\\)" OR NOT session MATCHES "exited normally")
+  message(FATAL_ERROR "gdb did not stop in main and run the program to its end:\n${session}")
+endif()
