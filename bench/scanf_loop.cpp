@@ -4,29 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
-typedef int (*OperationFunc)(int a, int b);
-
-int sum(int a, int b)
-{
-    return a + b;
-}
-
-int sub(int a, int b)
-{
-    return a - b;
-}
-
-int mlp(int a, int b)
-{
-    return a * b;
-}
-
-int quotient(int a, int b)
-{
-    return a / b;
-}
-
-OperationFunc operations[4] = {sum, sub, mlp, quotient};
+// The same table of operations as op-calc: only the reading differs.
+#define main opCalcMain
+#include "main.cpp" // NOLINT(bugprone-suspicious-include): op-calc's unit, for its table
+#undef main
 
 int main()
 {
