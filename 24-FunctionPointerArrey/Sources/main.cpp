@@ -73,10 +73,10 @@ const char* mlpCheck(int a, int b)
 
 const char* divCheck(int a, int b)
 {
-    // The one quotient that does not fit: the most negative int divided by -1.
     if (b == 0) {
         return divisionByZero;
     }
+    // The one quotient that does not fit: the most negative int divided by -1.
     return (a == INT_MIN && b == -1) ? outOfRange : nullptr;
 }
 
