@@ -36,6 +36,9 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "cortex-m3")
   include("${CMAKE_CURRENT_LIST_DIR}/cortex-m3/board.cmake")
 endif()
 
+# The language level of every unit of the course.
+set(COURSE_CXX_STANDARD 17)
+
 # Every program lands in bin/ of the build tree, whichever lesson folder it comes from.
 set(COURSE_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
 
@@ -43,7 +46,7 @@ set(COURSE_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
 # program or library.
 function(course_target target)
   set_target_properties(${target} PROPERTIES
-    CXX_STANDARD 17
+    CXX_STANDARD ${COURSE_CXX_STANDARD}
     CXX_STANDARD_REQUIRED ON
     CXX_EXTENSIONS OFF
     RUNTIME_OUTPUT_DIRECTORY "${COURSE_BIN_DIR}")
