@@ -1,9 +1,11 @@
 // A table of function pointers: the number the user types picks the operation by indexing the
 // table, with no if or switch per operation.
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 typedef enum : uint32_t {
     Operation_Sum,
@@ -97,21 +99,25 @@ typedef enum {
 } Input;
 
 // Reads an integer the way "%d" does: blanks and line ends before it are skipped, and a sign
-// may lead. The digits go into a long long that stops growing just past the range of int, so a
-// number of any length is read without overflow. The character after the number is left unread.
+// may lead. The digits go into a long long that stops growing at tooBig, a number past both ends
+// of int, so a number of any length is read without overflow and still found out of range.
+// The character after the number is left unread.
+const long long tooBig = INT_MAX + 2LL;
+
 Read readNumber(long long* number)
 {
     int c = getchar();
     while (isspace(c)) {
         c = getchar();
     }
-    if (c == EOF) {
-        return Read_End;
-    }
     long long sign = 1;
     if (c == '+' || c == '-') {
         sign = c == '-' ? -1 : 1;
         c = getchar();
+    }
+    // The input ended before a digit came: the entry was cut short.
+    if (c == EOF) {
+        return Read_End;
     }
     if (!isdigit(c)) {
         ungetc(c, stdin);
@@ -119,8 +125,9 @@ Read readNumber(long long* number)
     }
     long long magnitude = 0;
     while (isdigit(c)) {
-        if (magnitude <= INT_MAX) {
-            magnitude = magnitude * 10 + (c - '0');
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > tooBig) {
+            magnitude = tooBig;
         }
         c = getchar();
     }
@@ -153,12 +160,22 @@ bool isInt(long long number)
     return INT_MIN <= number && number <= INT_MAX;
 }
 
-// Says what was wrong and drops the rest of the line, however long, without storing it.
+// Messages go to standard error. What was written to standard output before goes out first, so
+// that a console log, or a file that holds both streams, keeps the order in which things happened.
+void complain(const char* message)
+{
+    fflush(stdout);
+    fprintf(stderr, "%s\r\n", message);
+}
+
+// Says what was wrong and drops the rest of the line, however long, without storing it. A line
+// ends with a carriage return (the Enter key of a serial terminal), a newline, or both: the
+// newline of a CR LF pair is then a blank before the next number, and skipped like one.
 Input rejectLine(const char* message)
 {
-    fprintf(stderr, "%s\r\n", message);
+    complain(message);
     int c = getchar();
-    while (c != '\n' && c != EOF) {
+    while (c != '\r' && c != '\n' && c != EOF) {
         c = getchar();
     }
     return Input_Retry;
@@ -218,7 +235,9 @@ int main()
     Operation op = Operation_Sum;
     Input input = Input_Ok;
 
-    while (input != Input_End) {
+    // A failed write (a full disk, a closed pipe) means nobody sees the answers any more: stop.
+    // The course's build then says so on standard error as the program exits.
+    while (input != Input_End && !ferror(stdout)) {
         fputs("Enter your nums: ", stdout);
         input = readOperands(&num1, &num2);
         if (input != Input_Ok) {
@@ -241,7 +260,7 @@ int main()
         // op is known to lie inside the table, so both lookups are safe.
         const char* problem = checks[op](num1, num2);
         if (problem != nullptr) {
-            fprintf(stderr, "%s\r\n", problem);
+            complain(problem);
             continue;
         }
         int res = 0;
@@ -249,7 +268,16 @@ int main()
         printf("Result: %d\r\n", res);
     }
 
-    // The input has ended: close the line that the last prompt left open.
+    if (ferror(stdout)) {
+        return 1;
+    }
+    // The input has ended: close the line that the last prompt left open. An input that could
+    // not be read (a folder, a closed stream) is not the end of the input: say so.
     putchar('\n');
+    if (ferror(stdin)) {
+        fflush(stdout);
+        fprintf(stderr, "Error: the input could not be read: %s\r\n", strerror(errno));
+        return 1;
+    }
     return 0;
 }
