@@ -58,10 +58,17 @@ function(course_target target)
   endif()
 endfunction()
 
+set(COURSE_SUPPORT_DIR "${CMAKE_CURRENT_LIST_DIR}/support")
+
 # course_program(<target>): a lesson's program. Besides course_target(), the course keeps a list
-# of its programs, in the order the lessons are added, for the tour of the whole course.
+# of its programs, in the order the lessons are added, for the tour of the whole course, and
+# adds a unit of its own that turns lost output into a failure (support/output_check.cpp).
 function(course_program target)
   course_target(${target})
+  set(check "${CMAKE_CURRENT_BINARY_DIR}/${target}-output-check.cpp")
+  file(CONFIGURE OUTPUT "${check}" CONTENT
+    "#define COURSE_PROGRAM_NAME \"${target}\"\n#include \"${COURSE_SUPPORT_DIR}/output_check.cpp\"\n")
+  target_sources(${target} PRIVATE "${check}")
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS "${target}")
   set_property(GLOBAL PROPERTY COURSE_LESSON_${target} "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()

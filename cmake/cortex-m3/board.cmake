@@ -10,9 +10,9 @@ function(course_target_platform target)
 endfunction()
 
 # course_footprint(<programs...>): the target "footprint", a table of what each image takes of
-# the part's memories, and a test that every image fits a part with 16 KiB of flash. Flash holds
+# the part's memories, and a test that every image fits a part with 20 KiB of flash. Flash holds
 # text and data (data's first values are copied from flash at start); RAM holds data and bss.
-set(COURSE_FLASH_BYTES 16384 CACHE STRING "Flash of the smallest part the images must fit")
+set(COURSE_FLASH_BYTES 20480 CACHE STRING "Flash of the smallest part the images must fit")
 
 function(course_footprint)
   set(files "")

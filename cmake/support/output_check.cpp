@@ -1,0 +1,34 @@
+// Added by the course's build to every program; the lessons themselves stay as they are.
+//
+// A program's lines wait in the C library's buffer and are written out later, often only as the
+// program exits. If that write fails (a full disk, a closed stream, a pipe whose reader has
+// gone), the lines are lost, yet the program would still end with status 0, as if all went well.
+// So at exit the buffer is flushed here, and a failed flush, or any write that failed before it,
+// ends the program with one line on standard error and status 1.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// The build defines the program's name for the message.
+#ifndef COURSE_PROGRAM_NAME
+#define COURSE_PROGRAM_NAME "program"
+#endif
+
+namespace {
+
+void checkOutput()
+{
+    if (fflush(stdout) == 0 && !ferror(stdout)) {
+        return;
+    }
+    fprintf(stderr, "%s: could not write standard output: %s\n", COURSE_PROGRAM_NAME,
+            strerror(errno));
+    // Leave at once: stdout cannot take anything more, and the status must say it failed.
+    _Exit(EXIT_FAILURE);
+}
+
+// Registered before main starts; the C library runs it when main returns or exit() is called.
+[[maybe_unused]] const int registered = atexit(checkOutput);
+
+} // namespace
