@@ -1,7 +1,8 @@
 # Runs a gdb command file on a program and checks that the session printed the expected lines.
 #   cmake -DGDB=<gdb> -DPROGRAM=<program> -DCOMMANDS=<file.gdb> -DEXPECTED=<file> -DWORK=<folder>
-#         [-DGDB_FIRST=<command>] -P check_debugger.cmake
-# GDB_FIRST is a command run before the file (for a board: "target remote ...").
+#         [-DGDB_FIRST=<command>] [-DEXPECTED_STATUS=<n>] -P check_debugger.cmake
+# GDB_FIRST is a command run before the file (for a board: "target remote ..."). EXPECTED_STATUS
+# is gdb's exit status (default 0).
 cmake_minimum_required(VERSION 3.20)
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -36,8 +37,11 @@ foreach(wanted IN LISTS expected_lines)
   endif()
 endforeach()
 
-if(missing OR NOT status EQUAL 0)
+if(NOT DEFINED EXPECTED_STATUS)
+  set(EXPECTED_STATUS 0)
+endif()
+if(missing OR NOT status EQUAL EXPECTED_STATUS)
   list(JOIN missing "\n  " missing_text)
-  message(FATAL_ERROR "gdb exited with ${status}; lines missing from the session (in order):\n"
+  message(FATAL_ERROR "gdb exited with ${status} (expected ${EXPECTED_STATUS}); lines missing from the session (in order):\n"
     "  ${missing_text}\n---- session ----\n${session}\n---- gdb's errors ----\n${errors}")
 endif()
