@@ -4,8 +4,14 @@
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR cortex-m3)
 
-set(CMAKE_CXX_COMPILER arm-none-eabi-g++)
-set(CMAKE_SIZE arm-none-eabi-size)
+include("${CMAKE_CURRENT_LIST_DIR}/../Require.cmake")
+course_require(cortex-m3
+  COURSE_ARM_CXX arm-none-eabi-g++ gcc-arm-none-eabi
+  COURSE_ARM_SIZE arm-none-eabi-size binutils-arm-none-eabi
+  COURSE_QEMU_ARM qemu-system-arm qemu-system-arm
+  COURSE_GDB gdb-multiarch gdb-multiarch)
+set(CMAKE_CXX_COMPILER "${COURSE_ARM_CXX}")
+set(CMAKE_SIZE "${COURSE_ARM_SIZE}")
 set(CMAKE_CXX_FLAGS_INIT
   "-mcpu=cortex-m3 -mthumb --specs=nano.specs -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
 # Built for size, as flash is what a small part runs out of first; with debug info, so that
@@ -16,7 +22,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "--specs=rdimon.specs -Wl,--gc-sections")
 # The emulated board. "-kernel <program>" after it loads and runs a program; semihosting hands
 # back main's status as the emulator's own.
 set(COURSE_BOARD
-  qemu-system-arm -M mps2-an385 -cpu cortex-m3 -nographic -monitor none -serial none
+  "${COURSE_QEMU_ARM}" -M mps2-an385 -cpu cortex-m3 -nographic -monitor none -serial none
   -semihosting-config enable=on,target=native)
 # CTest runs each test program on the board.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${COURSE_BOARD} -kernel)
