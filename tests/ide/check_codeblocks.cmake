@@ -1,9 +1,11 @@
 # Builds a Code::Blocks project with the real Code::Blocks, headless, and runs what it built.
-#   cmake -DCODEBLOCKS=<codeblocks> -DXVFB_RUN=<xvfb-run> -DPROJECT=<file.cbp> -DWORK=<scratch>
+#   cmake -DCODEBLOCKS=<codeblocks> -DPROJECT=<file.cbp> -DWORK=<scratch>
 #         -DEXPECTED=<expected stdout> -DCONFIG=<prepared default.conf> -P check_codeblocks.cmake
 # First the project's units must be exactly the sources in its folder (that check alone needs
 # no Code::Blocks). Code::Blocks asks which compiler to use on its first start; the prepared
-# configuration, in a throw-away home, answers it (GCC, master path /usr).
+# configuration, in a throw-away home, answers it (GCC, master path /usr). It runs on a virtual
+# X server of its own (with-xvfb.sh), with no crash handler: a crash would otherwise wait in a
+# dialog that nobody sees. Its own logs (codeblocks.log) are shown when a build fails.
 cmake_minimum_required(VERSION 3.20)
 
 get_filename_component(folder "${PROJECT}" DIRECTORY)
@@ -31,10 +33,19 @@ file(COPY "${folder}/" DESTINATION "${WORK}/project" PATTERN "build" EXCLUDE
   PATTERN "bin" EXCLUDE PATTERN "obj" EXCLUDE)
 
 foreach(target Debug Release)
+  file(REMOVE "${WORK}/project/codeblocks.log" "${WORK}/project/codeblocks-debug.log")
+  # A build takes a second or two; far longer means Code::Blocks is waiting for something.
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/home"
-      "${XVFB_RUN}" -a "${CODEBLOCKS}" --no-splash-screen --no-ipc --build "--target=${target}" "${name}"
+      sh "${CMAKE_CURRENT_LIST_DIR}/with-xvfb.sh" "${CODEBLOCKS}" --no-splash-screen --no-ipc
+      --no-crash-handler --log-to-file --debug-log-to-file --build "--target=${target}" "${name}"
     WORKING_DIRECTORY "${WORK}/project" OUTPUT_VARIABLE log ERROR_VARIABLE log
-    RESULT_VARIABLE status TIMEOUT 300)
+    RESULT_VARIABLE status TIMEOUT 30)
+  foreach(own codeblocks codeblocks-debug)
+    if(EXISTS "${WORK}/project/${own}.log")
+      file(READ "${WORK}/project/${own}.log" text)
+      string(APPEND log "\n---- ${own}.log ----\n${text}")
+    endif()
+  endforeach()
   string(REGEX MATCH "[0-9]+ error\\(s\\), [0-9]+ warning\\(s\\)" summary "${log}")
   string(REGEX REPLACE "\\.cbp$" "" program "${name}")
   set(built "${WORK}/project/bin/${target}/${program}")
