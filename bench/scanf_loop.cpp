@@ -1,7 +1,6 @@
 // The yardstick for op-calc's speed: the same conversation read with bare scanf and nothing
 // checked, as the lesson first wrote it. It stops at the end of input only so that it can be
 // timed (on bad input it would loop for ever).
-#include <cstdint>
 #include <cstdio>
 
 // The same table of operations as op-calc: only the reading differs.
@@ -13,7 +12,8 @@ int main()
 {
     int num1 = 0;
     int num2 = 0;
-    uint32_t op = 0;
+    // %u reads an unsigned int; uint32_t is unsigned long on some targets (arm-none-eabi).
+    unsigned int op = 0;
     for (;;) {
         printf("Enter your nums: ");
         if (scanf("%d,%d", &num1, &num2) == EOF) {
