@@ -16,6 +16,7 @@ int main()
     unsigned int op = 0;
     for (;;) {
         printf("Enter your nums: ");
+        // NOLINTNEXTLINE(cert-err34-c): the plain scanf loop is what op-calc is measured against
         if (scanf("%d,%d", &num1, &num2) == EOF) {
             break;
         }
@@ -24,6 +25,7 @@ int main()
         puts("2) MLP(*)\r");
         puts("3) DIV(/)\r");
         printf("Enter your operation: ");
+        // NOLINTNEXTLINE(cert-err34-c): as above
         if (scanf("%u", &op) == EOF) {
             break;
         }

@@ -67,7 +67,7 @@ function(course_program target)
   course_target(${target})
   set(check "${CMAKE_CURRENT_BINARY_DIR}/${target}-output-check.cpp")
   file(CONFIGURE OUTPUT "${check}" CONTENT
-    "#define COURSE_PROGRAM_NAME \"${target}\"\n#include \"${COURSE_SUPPORT_DIR}/output_check.cpp\"\n")
+    "#define COURSE_PROGRAM_NAME \"${target}\"\n#include \"${COURSE_SUPPORT_DIR}/output_check.cpp\" // NOLINT(bugprone-suspicious-include): one copy a program, with its name\n")
   target_sources(${target} PRIVATE "${check}")
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS "${target}")
   set_property(GLOBAL PROPERTY COURSE_LESSON_${target} "${CMAKE_CURRENT_SOURCE_DIR}")

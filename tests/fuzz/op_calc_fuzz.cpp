@@ -16,20 +16,29 @@
 
 namespace {
 
-// Gathers what is written to a stream in memory.
+// A stream that gathers what is written to it in memory.
 struct Gathered {
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* stream = open_memstream(&text, &size);
-
-    std::string take()
-    {
-        fclose(stream);
-        std::string gathered(text, size);
-        free(text);
-        return gathered;
-    }
+    char* text;
+    size_t size;
+    FILE* stream;
 };
+
+// The stream writes into the record's own fields, so the record must stay where it is.
+void gather(Gathered* gathered)
+{
+    gathered->text = nullptr;
+    gathered->size = 0;
+    gathered->stream = open_memstream(&gathered->text, &gathered->size);
+}
+
+// Closes the stream and hands back what it gathered.
+std::string take(Gathered* gathered)
+{
+    fclose(gathered->stream);
+    std::string text(gathered->text, gathered->size);
+    free(gathered->text);
+    return text;
+}
 
 } // namespace
 
@@ -42,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FILE* input = fmemopen(buffer, size != 0 ? size : 1, "r");
     Gathered out;
     Gathered err;
+    gather(&out);
+    gather(&err);
     if (input == nullptr || out.stream == nullptr || err.stream == nullptr) {
         fprintf(stderr, "op-calc-fuzz: could not make the program's streams\n");
         abort();
@@ -63,11 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fclose(input);
 
     const OpCalcAnswer expected = opCalcModel(text);
-    const bool sameOut = out.take() == expected.out;
-    const bool sameErr = err.take() == expected.err;
+    const bool sameOut = take(&out) == expected.out;
+    const bool sameErr = take(&err) == expected.err;
     if (status != 0 || !sameOut || !sameErr) {
-        fprintf(stderr, "op-calc and the model disagree:%s%s%s\n", status != 0 ? " exit status" : "",
-                sameOut ? "" : " standard output", sameErr ? "" : " standard error");
+        fprintf(stderr, "op-calc and the model disagree:%s%s%s\n",
+                status != 0 ? " exit status" : "", sameOut ? "" : " standard output",
+                sameErr ? "" : " standard error");
         abort();
     }
     return 0;

@@ -10,8 +10,8 @@ Printed onConsole(const std::function<void()>& run, const std::string& input)
 {
     // One file per test: CTest runs the tests of one program side by side.
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = testing::TempDir() + "stdin-" + test->test_suite_name() + "." +
-                             test->name();
+    const std::string path =
+        testing::TempDir() + "stdin-" + test->test_suite_name() + "." + test->name();
     FILE* file = fopen(path.c_str(), "wb");
     if (file == nullptr || fwrite(input.data(), 1, input.size(), file) != input.size() ||
         fclose(file) != 0 || freopen(path.c_str(), "rb", stdin) == nullptr) {
