@@ -45,17 +45,93 @@ int div(int a, int b)
 
 OperationFunc operations[Operation_Num] = {calc::sum, calc::sub, calc::mlp, calc::div};
 
-// On int, an answer that does not fit (or a division by zero) is undefined behaviour: the program
-// may print garbage or crash. So each operation has a check, in a second table indexed like the
-// first, that returns why the call must not be made, or nullptr when it is safe.
+// What keeps the table safe, defined after main: a check for each operation, in a second table
+// indexed like the first, and the reading of the input.
 typedef const char* (*OperationCheck)(int a, int b);
+extern OperationCheck checks[Operation_Num];
+
+// How a read went: Read_Ok, Read_Bad (the input was wrong; a message was given and the rest of
+// the line dropped, or, deeper down, the character stays unread) or Read_End (the input ended).
+typedef enum {
+    Read_Ok,
+    Read_Bad,
+    Read_End
+} Read;
+
+Read readOperands(int* num1, int* num2);
+Read readOperation(Operation* op);
+void complain(const char* message);
+
+int main()
+{
+    int num1 = 0;
+    int num2 = 0;
+    Operation op = Operation_Sum;
+    Read read = Read_Ok;
+
+    // A failed write (a full disk, a closed pipe) means nobody sees the answers any more: stop.
+    // The course's build then says so on standard error as the program exits.
+    while (read != Read_End && !ferror(stdout)) {
+        fputs("Enter your nums: ", stdout);
+        read = readOperands(&num1, &num2);
+        if (read != Read_Ok) {
+            continue;
+        }
+
+        puts("0) SUM(+)\r");
+        puts("1) SUB(-)\r");
+        puts("2) MLP(*)\r");
+        puts("3) DIV(/)\r");
+
+        do {
+            fputs("Enter your operation: ", stdout);
+            read = readOperation(&op);
+        } while (read == Read_Bad);
+        if (read == Read_End) {
+            break;
+        }
+
+        // op is known to lie inside the table, so both lookups are safe.
+        const char* problem = checks[op](num1, num2);
+        if (problem != nullptr) {
+            complain(problem);
+            continue;
+        }
+        int res = 0;
+        res = operations[op](num1, num2);
+        printf("Result: %d\r\n", res);
+    }
+
+    if (ferror(stdout)) {
+        return 1;
+    }
+    // The input has ended: close the line that the last prompt left open. An input that could
+    // not be read (a folder, a closed stream) is not the end of the input: say so.
+    putchar('\n');
+    if (ferror(stdin)) {
+        fflush(stdout);
+        fprintf(stderr, "Error: the input could not be read: %s\r\n", strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+// ---- The checks ----
+// On int, an answer that does not fit (or a division by zero) is undefined behaviour: the program
+// may print garbage or crash. So each operation has a check that returns why the call must not
+// be made, or nullptr when it is safe.
 
 const char* const outOfRange = "Error: result out of range";
 const char* const divisionByZero = "Error: division by zero";
 
+bool isInt(long long number)
+{
+    return INT_MIN <= number && number <= INT_MAX;
+}
+
 const char* fits(long long exact)
 {
-    return (exact < INT_MIN || exact > INT_MAX) ? outOfRange : nullptr;
+    return isInt(exact) ? nullptr : outOfRange;
 }
 
 const char* sumCheck(int a, int b)
@@ -84,19 +160,10 @@ const char* divCheck(int a, int b)
 
 OperationCheck checks[Operation_Num] = {sumCheck, subCheck, mlpCheck, divCheck};
 
+// ---- The reading of the input ----
 // Reading the input by hand, one character at a time, tells a good number from a bad one and
 // lets the program skip exactly the rest of a bad line. A bare scanf("%d,%d") leaves bad input
 // where it is, and the next pass trips over it again, for ever.
-typedef enum {
-    Read_Ok,
-    Read_Bad,
-    Read_End
-} Read;
-typedef enum {
-    Input_Ok,
-    Input_Retry,
-    Input_End
-} Input;
 
 // Reads an integer the way "%d" does: blanks and line ends before it are skipped, and a sign
 // may lead. The digits go into a long long that stops growing at tooBig, a number past both ends
@@ -155,11 +222,6 @@ Read endOfNumber()
     return (c == EOF || isspace(c)) ? Read_Ok : Read_Bad;
 }
 
-bool isInt(long long number)
-{
-    return INT_MIN <= number && number <= INT_MAX;
-}
-
 // Messages go to standard error. What was written to standard output before goes out first, so
 // that a console log, or a file that holds both streams, keeps the order in which things happened.
 void complain(const char* message)
@@ -171,17 +233,17 @@ void complain(const char* message)
 // Says what was wrong and drops the rest of the line, however long, without storing it. A line
 // ends with a carriage return (the Enter key of a serial terminal), a newline, or both: the
 // newline of a CR LF pair is then a blank before the next number, and skipped like one.
-Input rejectLine(const char* message)
+Read rejectLine(const char* message)
 {
     complain(message);
     int c = getchar();
     while (c != '\r' && c != '\n' && c != EOF) {
         c = getchar();
     }
-    return Input_Retry;
+    return Read_Bad;
 }
 
-Input readOperands(int* num1, int* num2)
+Read readOperands(int* num1, int* num2)
 {
     long long a = 0;
     long long b = 0;
@@ -197,7 +259,7 @@ Input readOperands(int* num1, int* num2)
     }
 
     if (read == Read_End) {
-        return Input_End;
+        return Read_End;
     }
     if (read == Read_Bad) {
         return rejectLine("Invalid input: enter two integers as a,b");
@@ -207,10 +269,10 @@ Input readOperands(int* num1, int* num2)
     }
     *num1 = static_cast<int>(a);
     *num2 = static_cast<int>(b);
-    return Input_Ok;
+    return Read_Ok;
 }
 
-Input readOperation(Operation* op)
+Read readOperation(Operation* op)
 {
     long long number = 0;
     Read read = readNumber(&number);
@@ -219,65 +281,11 @@ Input readOperation(Operation* op)
     }
 
     if (read == Read_End) {
-        return Input_End;
+        return Read_End;
     }
     if (read == Read_Bad || number < 0 || number >= Operation_Num) {
         return rejectLine("Invalid operation: enter 0, 1, 2 or 3");
     }
     *op = static_cast<Operation>(number);
-    return Input_Ok;
-}
-
-int main()
-{
-    int num1 = 0;
-    int num2 = 0;
-    Operation op = Operation_Sum;
-    Input input = Input_Ok;
-
-    // A failed write (a full disk, a closed pipe) means nobody sees the answers any more: stop.
-    // The course's build then says so on standard error as the program exits.
-    while (input != Input_End && !ferror(stdout)) {
-        fputs("Enter your nums: ", stdout);
-        input = readOperands(&num1, &num2);
-        if (input != Input_Ok) {
-            continue;
-        }
-
-        puts("0) SUM(+)\r");
-        puts("1) SUB(-)\r");
-        puts("2) MLP(*)\r");
-        puts("3) DIV(/)\r");
-
-        do {
-            fputs("Enter your operation: ", stdout);
-            input = readOperation(&op);
-        } while (input == Input_Retry);
-        if (input == Input_End) {
-            break;
-        }
-
-        // op is known to lie inside the table, so both lookups are safe.
-        const char* problem = checks[op](num1, num2);
-        if (problem != nullptr) {
-            complain(problem);
-            continue;
-        }
-        int res = 0;
-        res = operations[op](num1, num2);
-        printf("Result: %d\r\n", res);
-    }
-
-    if (ferror(stdout)) {
-        return 1;
-    }
-    // The input has ended: close the line that the last prompt left open. An input that could
-    // not be read (a folder, a closed stream) is not the end of the input: say so.
-    putchar('\n');
-    if (ferror(stdin)) {
-        fflush(stdout);
-        fprintf(stderr, "Error: the input could not be read: %s\r\n", strerror(errno));
-        return 1;
-    }
-    return 0;
+    return Read_Ok;
 }
