@@ -1,6 +1,6 @@
 # Static analysis and formatting, as targets of any build folder of this machine:
 #   clang-tidy     the checks of .clang-tidy over every course unit that this build compiles
-#   cppcheck       cppcheck over the same units (options in .cppcheck-suppressions)
+#   cppcheck       cppcheck over the same units (findings kept on purpose: .cppcheck-suppressions)
 #   format-check   fails if a source strays from .clang-format's style
 #   format         rewrites the sources in that style
 # Both analysers read compile_commands.json, which the presets ask for.
@@ -17,6 +17,11 @@ if(COURSE_RUN_CLANG_TIDY)
     COMMENT "clang-tidy over the course's units")
 endif()
 
+# cppcheck's checks: warning, style, performance and portability. Not enabled:
+#   unusedFunction - the alarm library's Sensor_GetValue is part of its interface though the
+#                    lesson's program never calls it, and the lesson functions are called from
+#                    the tests, which cppcheck sees as other programs;
+#   information    - notes about system headers cppcheck did not open, not faults.
 find_program(COURSE_CPPCHECK NAMES cppcheck)
 if(COURSE_CPPCHECK)
   add_custom_target(cppcheck
