@@ -3,10 +3,10 @@
 // timed (on bad input it would loop for ever).
 #include <cstdio>
 
-// The same table of operations as op-calc: only the reading differs.
-#define main opCalcMain
-#include "main.cpp" // NOLINT(bugprone-suspicious-include): op-calc's unit, for its table
-#undef main
+// op-calc's own table of operations, from op-calc's unit built into this program: only the
+// reading differs.
+typedef int (*OperationFunc)(int a, int b);
+extern OperationFunc operations[];
 
 int main()
 {

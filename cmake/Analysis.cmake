@@ -26,7 +26,7 @@ find_program(COURSE_CPPCHECK NAMES cppcheck)
 if(COURSE_CPPCHECK)
   add_custom_target(cppcheck
     COMMAND "${COURSE_CPPCHECK}" "--project=${CMAKE_BINARY_DIR}/compile_commands.json"
-            "-i/usr/src" --std=c++17 --enable=warning,style,performance,portability
+            "-i/usr/src" --std=c++${CMAKE_CXX_STANDARD} --enable=warning,style,performance,portability
             --inline-suppr "--suppressions-list=${PROJECT_SOURCE_DIR}/.cppcheck-suppressions"
             --error-exitcode=1 -q
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" USES_TERMINAL VERBATIM

@@ -1,8 +1,8 @@
 # Settings shared by every program of the course.
 #
-# Each lesson's CMakeLists.txt includes this file, so that a lesson folder builds the same way on
-# its own (cmake -S <lesson folder> -B build) as inside the whole course. The guard makes the
-# second and later includes do nothing.
+# Each lesson's CMakeLists.txt includes this file, so that a lesson folder also configures on its
+# own inside the course tree (cmake -S <lesson folder> -B build, as the VS Code settings do). The
+# guard makes the second and later includes do nothing.
 include_guard(GLOBAL)
 
 option(COURSE_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
@@ -12,6 +12,36 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   # The programs are meant to be stepped through in a debugger.
   set(CMAKE_BUILD_TYPE Debug CACHE STRING "Build type" FORCE)
 endif()
+
+# The language level of every unit of the course: C++17, the level its files are written for
+# (the IDE projects and the READMEs name it too, and their tests hold them to it). Another level
+# can be chosen when configuring: -DCMAKE_CXX_STANDARD=20. A target whose compiler cannot do 17
+# sets its own level in its toolchain file.
+set(COURSE_DEFAULT_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD ${COURSE_DEFAULT_CXX_STANDARD} CACHE STRING "The course's language level")
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+if(NOT DEFINED CMAKE_CXX_EXTENSIONS)
+  set(CMAKE_CXX_EXTENSIONS OFF)
+endif()
+
+# COURSE_CXX_VERSION: the value of __cplusplus at that level, as the compiler itself predefines
+# it (build-info prints it), asked with the very flag CMake will pass.
+if(CMAKE_CXX_EXTENSIONS)
+  set(_course_std_flag "${CMAKE_CXX${CMAKE_CXX_STANDARD}_EXTENSION_COMPILE_OPTION}")
+else()
+  set(_course_std_flag "${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}")
+endif()
+if(NOT _course_std_flag)
+  message(FATAL_ERROR "CMAKE_CXX_STANDARD is ${CMAKE_CXX_STANDARD}, a language level that "
+    "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} has no flag for: choose one it has (17 is the course's)")
+endif()
+execute_process(COMMAND "${CMAKE_CXX_COMPILER}" ${_course_std_flag} -dM -E -x c++ -
+  INPUT_FILE /dev/null OUTPUT_VARIABLE _course_macros ERROR_VARIABLE _course_error
+  RESULT_VARIABLE _course_status)
+if(NOT _course_status EQUAL 0 OR NOT _course_macros MATCHES "#define __cplusplus ([0-9]+)L")
+  message(FATAL_ERROR "${CMAKE_CXX_COMPILER} ${_course_std_flag} does not work: ${_course_error}")
+endif()
+set(COURSE_CXX_VERSION ${CMAKE_MATCH_1})
 
 # One target carries the warning flags; every program and library of the course links it.
 add_library(course_warnings INTERFACE)
@@ -32,43 +62,79 @@ if(COURSE_SANITIZE)
   target_link_options(course_sanitizers INTERFACE ${_course_sanitize_flags})
 endif()
 
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "cortex-m3")
-  include("${CMAKE_CURRENT_LIST_DIR}/cortex-m3/board.cmake")
-endif()
-
-# The language level of every unit of the course.
-set(COURSE_CXX_STANDARD 17)
-
 # Every program lands in bin/ of the build tree, whichever lesson folder it comes from.
 set(COURSE_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
+set(COURSE_SUPPORT_DIR "${CMAKE_CURRENT_LIST_DIR}/support")
 
-# course_target(<target>): the course's language level, warnings and output folder for one
-# program or library.
-function(course_target target)
-  set_target_properties(${target} PROPERTIES
-    CXX_STANDARD ${COURSE_CXX_STANDARD}
-    CXX_STANDARD_REQUIRED ON
-    CXX_EXTENSIONS OFF
-    RUNTIME_OUTPUT_DIRECTORY "${COURSE_BIN_DIR}")
+# Hooks that a target's platform file overrides; for this machine they add nothing.
+#   course_platform_program(<target>)  what a bare board adds to each executable (start-up code,
+#                                      memory layout, map file)
+#   course_footprint(<programs...>)    the board's footprint table and its limits
+function(course_platform_program target)
+endfunction()
+function(course_footprint)
+endfunction()
+# A cross toolchain file names its platform file in COURSE_PLATFORM.
+if(COURSE_PLATFORM)
+  include("${COURSE_PLATFORM}")
+endif()
+
+# course_common_settings(<target>): what every program and library of the course is built with:
+# the language level, the warnings, the sanitizers when asked for, the bin/ folder, and for an
+# executable what the target's platform adds.
+function(course_common_settings target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${COURSE_BIN_DIR}")
   target_link_libraries(${target} PRIVATE course_warnings course_sanitizers)
-  get_target_property(_type ${target} TYPE)
-  if(_type STREQUAL "EXECUTABLE" AND COMMAND course_target_platform)
-    # A cross toolchain adds what a bare board needs (start-up code, map file).
-    course_target_platform(${target})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    course_platform_program(${target})
   endif()
 endfunction()
 
-set(COURSE_SUPPORT_DIR "${CMAKE_CURRENT_LIST_DIR}/support")
-
-# course_program(<target>): a lesson's program. Besides course_target(), the course keeps a list
-# of its programs, in the order the lessons are added, for the tour of the whole course, and
-# adds a unit of its own that turns lost output into a failure (support/output_check.cpp).
+# course_program(<target>): a lesson's program. Besides the common settings it gets a unit of
+# the course's own that turns lost output into a failure (support/output_check.cpp), and it is
+# entered in the course's list of programs, in the order the lessons are added, with its lesson
+# folder: the tour and every test of the course find the lessons there.
 function(course_program target)
-  course_target(${target})
+  course_common_settings(${target})
   set(check "${CMAKE_CURRENT_BINARY_DIR}/${target}-output-check.cpp")
   file(CONFIGURE OUTPUT "${check}" CONTENT
     "#define COURSE_PROGRAM_NAME \"${target}\"\n#include \"${COURSE_SUPPORT_DIR}/output_check.cpp\" // NOLINT(bugprone-suspicious-include): one copy a program, with its name\n")
   target_sources(${target} PRIVATE "${check}")
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS "${target}")
   set_property(GLOBAL PROPERTY COURSE_LESSON_${target} "${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
+
+# course_lesson_dir(<variable> <program>): the lesson folder of <program>, as course_program()
+# entered it.
+function(course_lesson_dir variable program)
+  get_property(folder GLOBAL PROPERTY COURSE_LESSON_${program})
+  if(NOT folder)
+    message(FATAL_ERROR "no lesson's program is called ${program}")
+  endif()
+  set(${variable} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# course_use_lesson(<target> <program> [UNIT])
+# <target> (a test, the fuzz target, the yardstick) takes in the code of the lesson of <program>,
+# with the lesson's main renamed lessonMain, so that <target> brings main itself and the lesson
+# carries no test code; the lesson's libraries are linked too. By default the lesson's folder is
+# on <target>'s include path, and <target>'s own sources #include "main.cpp" (they see all of
+# it); with UNIT the lesson's main.cpp is compiled into <target> as a unit of its own.
+function(course_use_lesson target program)
+  cmake_parse_arguments(arg "UNIT" "" "" ${ARGN})
+  course_lesson_dir(folder ${program})
+  if(arg_UNIT)
+    target_sources(${target} PRIVATE "${folder}/main.cpp")
+    set_source_files_properties("${folder}/main.cpp" TARGET_DIRECTORY ${target}
+      PROPERTIES COMPILE_DEFINITIONS main=lessonMain)
+  else()
+    target_include_directories(${target} PRIVATE "${folder}")
+    target_compile_definitions(${target} PRIVATE main=lessonMain)
+  endif()
+  get_target_property(libraries ${program} LINK_LIBRARIES)
+  list(FILTER libraries EXCLUDE REGEX "^course_")
+  if(libraries)
+    target_link_libraries(${target} PRIVATE ${libraries})
+  endif()
 endfunction()

@@ -1,25 +1,18 @@
 # The tour of the course: every program in course order, each under the name of its lesson.
-#   cmake -DTOUR=<file> [-DEMULATOR=<a|b>] [-DBOARD=<a|b>] [-DGDB=<gdb>] -P tour.cmake
-# EMULATOR runs a program of another target; BOARD is the emulated board, started halted
-# for the debugger.
-# TOUR lists one program a line as "<program>|<lesson folder>|<built file>".
-# A lesson folder may hold sample-session.txt, typed into its program, and <program>.gdb, the
-# debugger command file that shows what a silent program did.
+#   cmake -DLESSONS=<tour-lessons.cmake> -P run-tour.cmake
+# LESSONS, written by cmake/Tour.cmake, sets TOUR_ROOT, TOUR_EMULATOR (runs a program of another
+# target), TOUR_GDB, and TOUR_PROGRAMS with each program's TOUR_FOLDER_<program>,
+# TOUR_FILE_<program> and TOUR_SESSION_<program> (its debugger session, if it has one).
 cmake_minimum_required(VERSION 3.20)
-
-string(REPLACE "|" ";" emulator "${EMULATOR}")
-file(STRINGS "${TOUR}" programs)
-get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+include("${LESSONS}")
 
 # Every program or debugger session that fails is named at the end, and the tour fails with it.
 set(failures "")
 
-foreach(entry IN LISTS programs)
-  string(REPLACE "|" ";" entry "${entry}")
-  list(GET entry 0 name)
-  list(GET entry 1 lesson)
-  list(GET entry 2 program)
-  file(RELATIVE_PATH folder "${root}" "${lesson}")
+foreach(name IN LISTS TOUR_PROGRAMS)
+  set(lesson "${TOUR_FOLDER_${name}}")
+  set(program "${TOUR_FILE_${name}}")
+  file(RELATIVE_PATH folder "${TOUR_ROOT}" "${lesson}")
   message("\n==== ${folder}: ${name} ====")
 
   set(input "")
@@ -27,22 +20,16 @@ foreach(entry IN LISTS programs)
     set(input INPUT_FILE "${lesson}/sample-session.txt")
     message("(typing in ${folder}/sample-session.txt)")
   endif()
-  execute_process(COMMAND ${emulator} "${program}" ${input} RESULT_VARIABLE status TIMEOUT 120)
+  execute_process(COMMAND ${TOUR_EMULATOR} "${program}" ${input} RESULT_VARIABLE status TIMEOUT 120)
   if(NOT status STREQUAL "0")
     message("(${name} ended with status ${status})")
     list(APPEND failures "${name} ended with status ${status}")
   endif()
 
   if(EXISTS "${lesson}/${name}.gdb")
-    if(GDB)
+    if(TOUR_SESSION_${name})
       message("\n(${name} prints nothing; its memory, seen through ${folder}/${name}.gdb:)")
-      set(first "")
-      if(BOARD)
-        string(REPLACE "|" " " board "${BOARD}")
-        set(first -ex "target remote | ${board} -S -gdb stdio -kernel '${program}'")
-      endif()
-      execute_process(COMMAND "${GDB}" -nx -batch ${first} -x "${lesson}/${name}.gdb" "${program}"
-        RESULT_VARIABLE status TIMEOUT 120)
+      execute_process(COMMAND ${TOUR_SESSION_${name}} RESULT_VARIABLE status TIMEOUT 120)
       if(NOT status STREQUAL "0")
         list(APPEND failures "${name}'s debugger session (${name}.gdb) ended with status ${status}")
       endif()

@@ -1,8 +1,8 @@
-# What every program needs on the bare Cortex-M3 board, added by course_target() to each
+# What every program needs on the bare Cortex-M3 board, added by course_common_settings() to each
 # executable: the vector table, the memory layout, and a .map file beside the program.
 set(COURSE_BOARD_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
-function(course_target_platform target)
+function(course_platform_program target)
   target_sources(${target} PRIVATE "${COURSE_BOARD_DIR}/vectors.cpp")
   target_link_options(${target} PRIVATE
     "-T${COURSE_BOARD_DIR}/mps2-an385.ld" "-Wl,-Map=$<TARGET_FILE:${target}>.map")

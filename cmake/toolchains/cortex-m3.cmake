@@ -26,6 +26,12 @@ set(COURSE_BOARD
   -semihosting-config enable=on,target=native)
 # CTest runs each test program on the board.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${COURSE_BOARD} -kernel)
+# gdb's command that starts the board halted, with its gdb stub on a pipe (no network port), for
+# the program named after it: "<COURSE_GDB_CONNECT> '<program>'".
+list(JOIN COURSE_BOARD " " _board)
+set(COURSE_GDB_CONNECT "target remote | ${_board} -S -gdb stdio -kernel")
+# What the course adds to every program on this board, and its footprint table.
+set(COURSE_PLATFORM "${CMAKE_CURRENT_LIST_DIR}/../cortex-m3/board.cmake")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

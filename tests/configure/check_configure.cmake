@@ -1,10 +1,10 @@
 # Configures the course in a fresh folder and checks the outcome and what CMake said.
-#   cmake -DSOURCE=<course> -DWORK=<folder> [-DSEARCH_PATH=<PATH>] "-DARGS=<a|b>" -DSTATUS=<0|fails>
-#         "-DEXPECT=<regex|regex>" -P check_configure.cmake
+#   cmake -DSOURCE=<course> -DWORK=<folder> [-DSEARCH_PATH=<PATH>] "-DARGS=<a;b>" -DSTATUS=<0|fails>
+#         "-DEXPECT=<regex;regex>" [-DIN=<file of the build folder>] -P check_configure.cmake
 cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE "${WORK}")
-string(REPLACE "|" ";" args "${ARGS}")
-string(REPLACE "|" ";" expect "${EXPECT}")
+set(args ${ARGS})
+set(expect ${EXPECT})
 set(environment "")
 if(SEARCH_PATH)
   set(environment "PATH=${SEARCH_PATH}")
@@ -13,6 +13,9 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${environment}
     "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${WORK}" -G Ninja ${args}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 120)
 set(said "${out}${err}")
+if(IN)
+  file(READ "${WORK}/${IN}" said)
+endif()
 # CMake folds long lines of a message: unfold them before matching.
 string(REGEX REPLACE "\n  +" " " said "${said}")
 if(STATUS STREQUAL "0" AND NOT status EQUAL 0)

@@ -1,16 +1,11 @@
-# Runs a gdb command file on a program and checks that the session printed the expected lines.
-#   cmake -DGDB=<gdb> -DPROGRAM=<program> -DCOMMANDS=<file.gdb> -DEXPECTED=<file> -DWORK=<folder>
-#         [-DGDB_FIRST=<command>] [-DEXPECTED_STATUS=<n>] -P check_debugger.cmake
-# GDB_FIRST is a command run before the file (for a board: "target remote ..."). EXPECTED_STATUS
-# is gdb's exit status (default 0).
+# Runs a debugger session and checks that it printed the expected lines, in that order.
+#   cmake "-DSESSION=<gdb;-nx;-batch;...>" -DEXPECTED=<file> -DWORK=<folder>
+#         [-DEXPECTED_STATUS=<n>] -P check_debugger.cmake
+# SESSION is the session's command, as course_gdb_session() makes it. EXPECTED_STATUS is gdb's
+# exit status (default 0).
 cmake_minimum_required(VERSION 3.20)
 file(MAKE_DIRECTORY "${WORK}")
-
-set(first "")
-if(GDB_FIRST)
-  set(first -ex "${GDB_FIRST}")
-endif()
-execute_process(COMMAND "${GDB}" -nx -batch ${first} -x "${COMMANDS}" "${PROGRAM}"
+execute_process(COMMAND ${SESSION}
   OUTPUT_FILE "${WORK}/session" ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 120)
 
 file(STRINGS "${EXPECTED}" expected_lines)

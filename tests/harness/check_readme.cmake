@@ -1,11 +1,23 @@
-# Checks the "Sample Output" block of a lesson's README.md against what the output checker
-# expects of the program: the block is taken as the program's standard output, as a console
-# shows it (see CONSOLE and STDOUT_FILE in check_output.cmake).
-#   cmake -DREADME=<README.md> <the arguments of check_output.cmake> -P check_readme.cmake
+# Checks the "Sample Output" block of a lesson's README.md against the lesson's run case: the
+# block is taken as the program's standard output as a console shows it, with status 0 and
+# nothing on standard error. It also holds every -std=c++NN the README names to the course's
+# language level.
+#   cmake -DREADME=<README.md> -DLEVEL=<17> -DTARGET=<target facts> -DCASE=<case folder>
+#         -DLESSON=<lesson folder> -DWORK=<scratch folder> [-DEXPECTED_PROGRAM=<program>]
+#         -P check_readme.cmake
 cmake_minimum_required(VERSION 3.20)
+include("${TARGET}")
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/compare.cmake")
 
 # The block: the lines between the first fence after the heading and the next fence.
 file(READ "${README}" readme)
+string(REGEX MATCHALL "-std=c[+][+][0-9a-z]+" levels "${readme}")
+foreach(level IN LISTS levels)
+  if(NOT level STREQUAL "-std=c++${LEVEL}")
+    list(APPEND CASE_FAILED "the README says ${level}; the course is written for -std=c++${LEVEL}")
+  endif()
+endforeach()
 string(FIND "${readme}" "\n## Sample Output\n" at)
 if(at GREATER -1)
   string(SUBSTRING "${readme}" ${at} -1 readme)
@@ -23,8 +35,10 @@ if(at EQUAL -1)
 endif()
 string(SUBSTRING "${readme}" 0 ${at} block)
 file(MAKE_DIRECTORY "${WORK}")
-file(WRITE "${WORK}/readme-sample-output" "${block}")
+file(WRITE "${WORK}/stdout" "${block}")
+file(WRITE "${WORK}/stderr" "")
 
-set(STDOUT_FILE "${WORK}/readme-sample-output")
-set(CONSOLE ON)
-include("${CMAKE_CURRENT_LIST_DIR}/../check_output.cmake")
+case_expected_stdout(expected "${CASE}" "${LESSON}" "${WORK}"
+  PROGRAM "${EXPECTED_PROGRAM}" RUNNER ${TARGET_RUNNER})
+case_judge("${CASE}" "${WORK}" 0 "${expected}" CONSOLE)
+case_verdict("${README}")

@@ -1,8 +1,8 @@
 # Builds a Code::Blocks project with the real Code::Blocks, headless, and runs what it built.
-#   cmake -DCODEBLOCKS=<codeblocks> -DPROJECT=<file.cbp> -DWORK=<scratch>
+#   cmake -DCODEBLOCKS=<codeblocks> -DPROJECT=<file.cbp> -DWORK=<scratch> -DLEVEL=<17>
 #         -DEXPECTED=<expected stdout> -DCONFIG=<prepared default.conf> -P check_codeblocks.cmake
-# First the project's units must be exactly the sources in its folder (that check alone needs
-# no Code::Blocks). Code::Blocks asks which compiler to use on its first start; the prepared
+# First the project's units must be exactly the sources in its folder, and its language level
+# the course's (these checks alone need no Code::Blocks). Code::Blocks asks which compiler to use on its first start; the prepared
 # configuration, in a throw-away home, answers it (GCC, master path /usr). It runs on a virtual
 # X server of its own (with-xvfb.sh), with no crash handler: a crash would otherwise wait in a
 # dialog that nobody sees. Its own logs (codeblocks.log) are shown when a build fails.
@@ -15,10 +15,15 @@ file(STRINGS "${PROJECT}" units REGEX "<Unit filename=")
 list(TRANSFORM units REPLACE ".*<Unit filename=\"([^\"]+)\".*" "\\1")
 list(SORT units)
 file(GLOB_RECURSE sources RELATIVE "${folder}" "${folder}/*.cpp" "${folder}/*.h")
-list(FILTER sources EXCLUDE REGEX "^(build|bin|obj)/")
+list(FILTER sources EXCLUDE REGEX "^(build|bin|obj|expected)/")
 list(SORT sources)
 if(NOT units STREQUAL sources)
   message(FATAL_ERROR "${name} lists the units\n  ${units}\nbut the folder holds\n  ${sources}")
+endif()
+file(STRINGS "${PROJECT}" levels REGEX "-std=")
+list(TRANSFORM levels REPLACE ".*(-std=[^\"]+)\".*" "\\1")
+if(NOT levels STREQUAL "-std=c++${LEVEL}")
+  message(FATAL_ERROR "${name} builds with ${levels}; the course is written for -std=c++${LEVEL}")
 endif()
 
 if(NOT CODEBLOCKS)

@@ -1,8 +1,7 @@
 # Runs the tour on a list whose lessons fail and checks that it fails and names each of them.
-#   cmake -DTOUR_SCRIPT=<tour.cmake> "-DTOUR_ARGS=<-Da=b|-Dc=d>" -P check_tour_failure.cmake
+#   cmake -DTOUR_SCRIPT=<run-tour.cmake> -DLESSONS=<its list of lessons> -P check_tour_failure.cmake
 cmake_minimum_required(VERSION 3.20)
-string(REPLACE "|" ";" args "${TOUR_ARGS}")
-execute_process(COMMAND "${CMAKE_COMMAND}" ${args} -P "${TOUR_SCRIPT}"
+execute_process(COMMAND "${CMAKE_COMMAND}" "-DLESSONS=${LESSONS}" -P "${TOUR_SCRIPT}"
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 120)
 set(wanted
   "The tour failed in 2 place\\(s\\)"

@@ -4,14 +4,13 @@
 
 #include <string>
 
+#include "console.h"
+
 namespace {
 
 std::string printed(uint16_t* src, uint16_t len)
 {
-    testing::internal::CaptureStdout();
-    PrintArray(src, len);
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return onConsole([src, len] { PrintArray(src, len); }).out;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "scripted_rand.h"
 
 namespace {
@@ -79,10 +80,10 @@ namespace {
 std::string runProgram(const int* readings, size_t count)
 {
     scriptRand(readings, count);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(lessonMain(), 0);
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    int status = -1;
+    const Printed printed = onConsole([&status] { status = lessonMain(); });
+    EXPECT_EQ(status, 0);
+    return printed.out;
 }
 
 } // namespace

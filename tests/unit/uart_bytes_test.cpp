@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "console.h"
 
 TEST(PutUart, PrintsTwoUpperCaseHexDigitsPaddedWithABlank)
 {
-    testing::internal::CaptureStdout();
-    putUart(0x0A);
-    putUart(0);
-    putUart(0xFF);
-    putUart(0x5c);
-    fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[ A][ 0][FF][5C]");
+    const Printed printed = onConsole([] {
+        putUart(0x0A);
+        putUart(0);
+        putUart(0xFF);
+        putUart(0x5c);
+    });
+    EXPECT_EQ(printed.out, "[ A][ 0][FF][5C]");
 }

@@ -2,7 +2,7 @@
 # and through the pointer it must be one and the same.
 set(address "(0x)?[0-9a-fA-F]+")
 if(NOT STDOUT MATCHES "^num value: 25\nnum address: (${address})\nnum value: 25\nnum address: (${address})\n$")
-  failure("expected: num value: 25, num address: <%p>, then the same two lines again")
+  list(APPEND CASE_FAILED "expected: num value: 25, num address: <%p>, then the same two lines again")
 elseif(NOT CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_3)
-  failure("the address through the pointer (${CMAKE_MATCH_3}) is not the variable's (${CMAKE_MATCH_1})")
+  list(APPEND CASE_FAILED "the address through the pointer (${CMAKE_MATCH_3}) is not the variable's (${CMAKE_MATCH_1})")
 endif()

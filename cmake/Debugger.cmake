@@ -1,0 +1,50 @@
+# The debugger sessions of the lessons whose programs print nothing: each such lesson folder
+# holds <program>.gdb, a gdb command file that stops the program where its memory is complete
+# and prints it. The same file serves this machine and a board (after gdb's "target remote").
+#   cmake --build <build folder> --target gdb-<program>   runs one session
+include_guard(GLOBAL)
+
+# The debugger for this target: gdb for programs of this machine; a board's toolchain file has
+# already required gdb-multiarch.
+if(NOT COURSE_GDB)
+  find_program(COURSE_GDB NAMES gdb)
+endif()
+
+# course_gdb_session(<variable> <program> [FILE <built program>]): the command that runs the
+# session of <program>'s lesson on its built file (default: the program's own), as a list. On a
+# board gdb first starts the board, halted, through COURSE_GDB_CONNECT.
+function(course_gdb_session variable program)
+  cmake_parse_arguments(arg "" "FILE" "" ${ARGN})
+  if(NOT arg_FILE)
+    set(arg_FILE "$<TARGET_FILE:${program}>")
+  endif()
+  course_lesson_dir(folder ${program})
+  set(connect "")
+  if(COURSE_GDB_CONNECT)
+    set(connect -ex "${COURSE_GDB_CONNECT} '${arg_FILE}'")
+  endif()
+  set(${variable} "${COURSE_GDB}" -nx -batch ${connect} -x "${folder}/${program}.gdb" "${arg_FILE}"
+    PARENT_SCOPE)
+endfunction()
+
+# course_has_session(<variable> <program>): whether <program>'s lesson has a gdb command file.
+function(course_has_session variable program)
+  course_lesson_dir(folder ${program})
+  if(EXISTS "${folder}/${program}.gdb")
+    set(${variable} TRUE PARENT_SCOPE)
+  else()
+    set(${variable} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+if(COURSE_GDB)
+  get_property(_course_programs GLOBAL PROPERTY COURSE_PROGRAMS)
+  foreach(_program IN LISTS _course_programs)
+    course_has_session(_has ${_program})
+    if(_has)
+      course_gdb_session(_session ${_program})
+      add_custom_target(gdb-${_program} COMMAND ${_session} DEPENDS ${_program}
+        USES_TERMINAL VERBATIM COMMENT "${_program} in the debugger, through ${_program}.gdb")
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,31 @@
+# cmake --build <build folder> --target tour: every program of the course in course order, each
+# under its lesson's name (cmake/run-tour.cmake runs it). A lesson folder may hold
+# sample-session.txt, typed into its program, and <program>.gdb, the debugger session that shows
+# what a silent program did.
+include_guard(GLOBAL)
+include("${CMAKE_CURRENT_LIST_DIR}/Debugger.cmake")
+
+get_property(_course_programs GLOBAL PROPERTY COURSE_PROGRAMS)
+set(_tour "set(TOUR_ROOT [=[${PROJECT_SOURCE_DIR}]=])\n")
+string(APPEND _tour "set(TOUR_EMULATOR [=[${CMAKE_CROSSCOMPILING_EMULATOR}]=])\n")
+string(APPEND _tour "set(TOUR_GDB [=[${COURSE_GDB}]=])\n")
+foreach(_program IN LISTS _course_programs)
+  course_lesson_dir(_folder ${_program})
+  course_has_session(_has ${_program})
+  set(_session "")
+  if(_has AND COURSE_GDB)
+    course_gdb_session(_session ${_program})
+  endif()
+  string(APPEND _tour "list(APPEND TOUR_PROGRAMS [=[${_program}]=])\n"
+    "set(TOUR_FOLDER_${_program} [=[${_folder}]=])\n"
+    "set(TOUR_FILE_${_program} [=[$<TARGET_FILE:${_program}>]=])\n"
+    "set(TOUR_SESSION_${_program} [=[${_session}]=])\n")
+endforeach()
+file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/tour-lessons.cmake" CONTENT "${_tour}")
+
+add_custom_target(tour
+  COMMAND "${CMAKE_COMMAND}" "-DLESSONS=${CMAKE_BINARY_DIR}/tour-lessons.cmake"
+          -P "${CMAKE_CURRENT_LIST_DIR}/run-tour.cmake"
+  DEPENDS ${_course_programs}
+  USES_TERMINAL VERBATIM
+  COMMENT "A tour of the course, lesson by lesson")

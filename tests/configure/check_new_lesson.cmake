@@ -1,0 +1,61 @@
+# Adds a lesson to a copy of the course exactly as the course's README says (a folder and one
+# add_subdirectory line), configures it, and checks what the configure step says and which
+# tests the new lesson gets.
+#   cmake -DSOURCE=<course> -DWORK=<folder> -DREADME=<ON|OFF> -DEXPECTED=<ON|OFF>
+#         -P check_new_lesson.cmake
+# With both ON the lesson must configure and get its tests; with either OFF the configure step
+# must stop and name the lesson and the file it lacks.
+cmake_minimum_required(VERSION 3.20)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(GLOB top RELATIVE "${SOURCE}" "${SOURCE}/*")
+foreach(entry IN LISTS top)
+  if(NOT entry MATCHES "^(build|\\.git)$")
+    file(COPY "${SOURCE}/${entry}" DESTINATION "${WORK}/course")
+  endif()
+endforeach()
+
+set(lesson "${WORK}/course/40-NewLesson/Sources")
+file(WRITE "${lesson}/main.cpp" "#include <cstdio>\n\nint main()\n{\n    puts(\"new\");\n    return 0;\n}\n")
+file(WRITE "${lesson}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
+project(new-lesson LANGUAGES CXX)
+include(\"\${CMAKE_CURRENT_LIST_DIR}/../../cmake/Course.cmake\")
+
+add_executable(new-lesson main.cpp)
+course_program(new-lesson)
+")
+if(README)
+  file(WRITE "${lesson}/README.md" "# new-lesson\n\n## Sample Output\n\n```text\nnew\n```\n")
+endif()
+if(EXPECTED)
+  file(WRITE "${lesson}/expected/run/stdout" "new\n")
+endif()
+# Its line goes after the last lesson's, in course order.
+file(READ "${WORK}/course/CMakeLists.txt" root)
+string(REPLACE "add_subdirectory(\"WordToUart/Sources\")\n"
+  "add_subdirectory(\"WordToUart/Sources\")\nadd_subdirectory(\"40-NewLesson/Sources\")\n" root "${root}")
+file(WRITE "${WORK}/course/CMakeLists.txt" "${root}")
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${WORK}/course" -B "${WORK}/build" -G Ninja
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 300)
+string(REGEX REPLACE "\n  +" " " said "${out}${err}")
+if(README AND EXPECTED)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the course with the new lesson does not configure:\n${out}${err}")
+  endif()
+  execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" -N WORKING_DIRECTORY "${WORK}/build"
+    OUTPUT_VARIABLE tests)
+  foreach(test output.new-lesson.run readme.new-lesson output.new-lesson.lost-output-full)
+    if(NOT tests MATCHES " ${test}\n")
+      message(FATAL_ERROR "the new lesson did not get the test ${test}:\n${tests}")
+    endif()
+  endforeach()
+else()
+  set(lacking README.md)
+  if(README)
+    set(lacking expected/run)
+  endif()
+  if(status EQUAL 0 OR NOT said MATCHES "new-lesson: its lesson folder [^ ]*40-NewLesson/Sources has no ${lacking}")
+    message(FATAL_ERROR "configuring a lesson without ${lacking} should stop and name it:\n${out}${err}")
+  endif()
+endif()
