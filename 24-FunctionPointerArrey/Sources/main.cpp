@@ -1,6 +1,5 @@
 // A table of function pointers: the number the user types picks the operation by indexing the
 // table, with no if or switch per operation.
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -45,6 +44,13 @@ int div(int a, int b)
 
 OperationFunc operations[Operation_Num] = {calc::sum, calc::sub, calc::mlp, calc::div};
 
+// The menu: one line for each entry of the table, its number first. Each line ends with a
+// carriage return before the newline, as a serial terminal wants it.
+const char* const menu = "0) SUM(+)\r\n"
+                         "1) SUB(-)\r\n"
+                         "2) MLP(*)\r\n"
+                         "3) DIV(/)\r\n";
+
 // What keeps the table safe, defined after main: a check for each operation, in a second table
 // indexed like the first, and the reading of the input.
 typedef const char* (*OperationCheck)(int a, int b);
@@ -78,10 +84,7 @@ int main()
             continue;
         }
 
-        puts("0) SUM(+)\r");
-        puts("1) SUB(-)\r");
-        puts("2) MLP(*)\r");
-        puts("3) DIV(/)\r");
+        fputs(menu, stdout);
 
         do {
             fputs("Enter your operation: ", stdout);
@@ -165,6 +168,39 @@ OperationCheck checks[Operation_Num] = {sumCheck, subCheck, mlpCheck, divCheck};
 // lets the program skip exactly the rest of a bad line. A bare scanf("%d,%d") leaves bad input
 // where it is, and the next pass trips over it again, for ever.
 
+// The characters a number is made of and what separates numbers, as "%d" sees them in the C
+// locale. (Written out here: from C++, isspace() and isdigit() are calls into the C library.)
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isBlank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// One character of look-ahead: the reader often sees the character after a number before it
+// knows that the number has ended, and leaves it for the next step. (ungetc() would do the same,
+// with a call into the C library each time.)
+int pending = EOF;
+bool hasPending = false;
+
+int nextChar()
+{
+    if (hasPending) {
+        hasPending = false;
+        return pending;
+    }
+    return getchar();
+}
+
+void unreadChar(int c)
+{
+    pending = c;
+    hasPending = true;
+}
+
 // Reads an integer the way "%d" does: blanks and line ends before it are skipped, and a sign
 // may lead. The digits go into a long long that stops growing at tooBig, a number past both ends
 // of int, so a number of any length is read without overflow and still found out of range.
@@ -173,32 +209,32 @@ const long long tooBig = INT_MAX + 2LL;
 
 Read readNumber(long long* number)
 {
-    int c = getchar();
-    while (isspace(c)) {
-        c = getchar();
+    int c = nextChar();
+    while (isBlank(c)) {
+        c = nextChar();
     }
     long long sign = 1;
     if (c == '+' || c == '-') {
         sign = c == '-' ? -1 : 1;
-        c = getchar();
+        c = nextChar();
     }
     // The input ended before a digit came: the entry was cut short.
     if (c == EOF) {
         return Read_End;
     }
-    if (!isdigit(c)) {
-        ungetc(c, stdin);
+    if (!isDigit(c)) {
+        unreadChar(c);
         return Read_Bad;
     }
     long long magnitude = 0;
-    while (isdigit(c)) {
+    while (isDigit(c)) {
         magnitude = magnitude * 10 + (c - '0');
         if (magnitude > tooBig) {
             magnitude = tooBig;
         }
-        c = getchar();
+        c = nextChar();
     }
-    ungetc(c, stdin);
+    unreadChar(c);
     *number = sign * magnitude;
     return Read_Ok;
 }
@@ -206,20 +242,20 @@ Read readNumber(long long* number)
 // Takes the next character if it is `wanted`.
 Read expect(int wanted)
 {
-    int c = getchar();
+    int c = nextChar();
     if (c == wanted) {
         return Read_Ok;
     }
-    ungetc(c, stdin);
+    unreadChar(c);
     return c == EOF ? Read_End : Read_Bad;
 }
 
 // A number stands alone: a blank, a line end or the end of input comes after it.
 Read endOfNumber()
 {
-    int c = getchar();
-    ungetc(c, stdin);
-    return (c == EOF || isspace(c)) ? Read_Ok : Read_Bad;
+    int c = nextChar();
+    unreadChar(c);
+    return (c == EOF || isBlank(c)) ? Read_Ok : Read_Bad;
 }
 
 // Messages go to standard error. What was written to standard output before goes out first, so
@@ -236,9 +272,9 @@ void complain(const char* message)
 Read rejectLine(const char* message)
 {
     complain(message);
-    int c = getchar();
+    int c = nextChar();
     while (c != '\r' && c != '\n' && c != EOF) {
-        c = getchar();
+        c = nextChar();
     }
     return Read_Bad;
 }
