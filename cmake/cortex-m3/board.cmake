@@ -1,31 +1,17 @@
 # What every program needs on the bare Cortex-M3 board, added by course_common_settings() to each
-# executable: the vector table, the memory layout, and a .map file beside the program.
+# executable: the three streams of the console, and a .map file beside the program. (picolibc
+# brings the vector table, the start-up code and the memory layout.)
 set(COURSE_BOARD_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 function(course_platform_program target)
-  target_sources(${target} PRIVATE "${COURSE_BOARD_DIR}/vectors.cpp")
-  target_link_options(${target} PRIVATE
-    "-T${COURSE_BOARD_DIR}/mps2-an385.ld" "-Wl,-Map=$<TARGET_FILE:${target}>.map")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${COURSE_BOARD_DIR}/mps2-an385.ld")
+  target_sources(${target} PRIVATE "${COURSE_BOARD_DIR}/console.cpp")
+  target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
 endfunction()
 
-# course_footprint(<programs...>): the target "footprint", a table of what each image takes of
-# the part's memories, and a test that every image fits a part with 20 KiB of flash. Flash holds
-# text and data (data's first values are copied from flash at start); RAM holds data and bss.
-set(COURSE_FLASH_BYTES 20480 CACHE STRING "Flash of the smallest part the images must fit")
-
+# The footprint table and its limits: every image within 5 KiB of flash. RAM is plenty on this
+# board (4 MiB); the table shows what each image takes of it all the same.
+include("${CMAKE_CURRENT_LIST_DIR}/../Footprint.cmake")
+set(COURSE_FLASH_BYTES 5120 CACHE STRING "Flash that every image must fit in")
 function(course_footprint)
-  set(files "")
-  foreach(program IN LISTS ARGN)
-    list(APPEND files "$<TARGET_FILE:${program}>")
-  endforeach()
-  list(JOIN files "|" files)
-  set(command "${CMAKE_COMMAND}" "-DSIZE=${CMAKE_SIZE}" "-DFLASH=${COURSE_FLASH_BYTES}"
-    "-DPROGRAMS=${files}" -P "${COURSE_BOARD_DIR}/footprint.cmake")
-  add_custom_target(footprint COMMAND ${command} DEPENDS ${ARGN} VERBATIM
-    COMMENT "Flash and RAM taken by each program")
-  if(BUILD_TESTING)
-    add_test(NAME footprint.flash COMMAND ${command})
-    set_tests_properties(footprint.flash PROPERTIES LABELS footprint)
-  endif()
+  course_board_footprint(FLASH ${COURSE_FLASH_BYTES} PROGRAMS ${ARGN})
 endfunction()

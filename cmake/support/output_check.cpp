@@ -28,7 +28,12 @@ void checkOutput()
     _Exit(EXIT_FAILURE);
 }
 
-// Registered before main starts; the C library runs it when main returns or exit() is called.
-[[maybe_unused]] const int registered = atexit(checkOutput);
+// A destructor of the program: it runs when main returns or exit() is called, before the C
+// library closes its streams. (Not atexit(): on a small board its table of handlers would cost
+// RAM and flash that the programs do not otherwise need.)
+[[gnu::destructor]] void atExit()
+{
+    checkOutput();
+}
 
 } // namespace

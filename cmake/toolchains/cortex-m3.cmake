@@ -1,6 +1,7 @@
 # The course on a Cortex-M3 (QEMU's mps2-an385 board), built with Debian's arm-none-eabi
-# toolchain. There is no operating system: newlib-nano is the C library, and its console is
-# semihosting (rdimon), which the emulator routes to this machine's stdin, stdout and stderr.
+# toolchain. There is no operating system: picolibc is the C library, with its integer-only
+# printf and scanf (the course prints no floating point), and the console is semihosting, which
+# the emulator routes to this machine's stdin, stdout and stderr (see cortex-m3/console.cpp).
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR cortex-m3)
 
@@ -12,12 +13,36 @@ course_require(cortex-m3
   COURSE_GDB gdb-multiarch gdb-multiarch)
 set(CMAKE_CXX_COMPILER "${COURSE_ARM_CXX}")
 set(CMAKE_SIZE "${COURSE_ARM_SIZE}")
-set(CMAKE_CXX_FLAGS_INIT
-  "-mcpu=cortex-m3 -mthumb --specs=nano.specs -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
-# Built for size, as flash is what a small part runs out of first; with debug info, so that
-# gdb still knows every line and variable.
+
+# picolibc and its C++ library are packages of their own; without them the compiler's own test
+# would fail with nothing but a linker error.
+set(_arch -mcpu=cortex-m3 -mthumb)
+execute_process(COMMAND "${COURSE_ARM_CXX}" -print-file-name=picolibcpp.specs
+  OUTPUT_VARIABLE _specs OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND "${COURSE_ARM_CXX}" ${_arch} -print-multi-directory
+  OUTPUT_VARIABLE _multilib OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT IS_ABSOLUTE "${_specs}")
+  message(FATAL_ERROR "The cortex-m3 build needs picolibc, which is not installed: it comes with the "
+    "Debian package picolibc-arm-none-eabi (sudo apt-get install picolibc-arm-none-eabi "
+    "libstdc++-arm-none-eabi-picolibc)")
+endif()
+file(READ "${_specs}" _specs_text)
+string(REGEX MATCH ":([^:;%{}]+)/lib/%M" _ "${_specs_text}")
+if(NOT EXISTS "${CMAKE_MATCH_1}/lib/${_multilib}/libstdc++.a")
+  message(FATAL_ERROR "The cortex-m3 build needs picolibc's C++ library, which is not installed: it "
+    "comes with the Debian package libstdc++-arm-none-eabi-picolibc (sudo apt-get install "
+    "libstdc++-arm-none-eabi-picolibc)")
+endif()
+
+set(CMAKE_CXX_FLAGS_INIT "-mcpu=cortex-m3 -mthumb --specs=picolibcpp.specs -DPICOLIBC_INTEGER_PRINTF_SCANF -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
+# Built for size, as flash is what a small part runs out of first; with debug info, so that gdb
+# still knows every line and variable.
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -g")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "--specs=rdimon.specs -Wl,--gc-sections")
+# picolibc's semihosting system calls, and its start-up code that sets up the C runtime and
+# calls main (crt0-hosted: exit() hands main's status to the emulator). Its linker script lays
+# the image out on the board's memories: the 4 MiB SSRAM1 at 0 (where the core finds its vector
+# table) serves as flash, the 4 MiB SSRAM2/3 at 0x20000000 as RAM, the stack at its top.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "--oslib=semihost --crt0=hosted -Wl,--gc-sections -Wl,--defsym=__flash=0x00000000 -Wl,--defsym=__flash_size=0x400000 -Wl,--defsym=__ram=0x20000000 -Wl,--defsym=__ram_size=0x400000")
 
 # The emulated board. "-kernel <program>" after it loads and runs a program; semihosting hands
 # back main's status as the emulator's own.

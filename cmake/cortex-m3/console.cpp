@@ -1,0 +1,63 @@
+// The board's console: standard input, output and error as three streams of the host.
+//
+// Added by the course's build to every program on the board. picolibc's own semihosting streams
+// all go to one console (SYS_WRITEC, SYS_READC): the host would get the program's errors mixed
+// into its output, and reading needs an extra character device. The semihosting standard also
+// opens the host's own streams, as the file ":tt": for reading it is stdin, for writing stdout,
+// for appending stderr. These three streams use them through picolibc's buffered stdio
+// (stdio-bufio.h); a read of stdin writes out what stdout holds first, so a prompt shows.
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+extern "C" {
+#include <stdio-bufio.h>
+}
+
+namespace {
+
+char inBuffer[64];
+char outBuffer[256];
+
+// A buffered stream over one file descriptor, opened below; with no seeking, closing or
+// resizing, which the programs never do (and which would bring in malloc).
+#define COURSE_STREAM(buffer, size, flags)                                                        \
+    {FDEV_SETUP_EXT(__bufio_put, __bufio_get, __bufio_flush, nullptr, nullptr, nullptr,          \
+                    (flags) | __SBUF),                                                           \
+     -1, 0, 0, 0, buffer, size, 0, 0, read, write, nullptr, nullptr}
+
+// picolibc's FDEV_SETUP_STREAM leaves the fields it does not name to start at zero, as they must.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+__file_bufio in = COURSE_STREAM(inBuffer, sizeof inBuffer, __SRD);
+__file_bufio out = COURSE_STREAM(outBuffer, sizeof outBuffer, __SWR);
+__file_bufio err = COURSE_STREAM(nullptr, 0, __SWR); // unbuffered, as stderr always is
+#pragma GCC diagnostic pop
+
+[[gnu::constructor]] void openConsole()
+{
+    in.fd = open(":tt", O_RDONLY);
+    out.fd = open(":tt", O_WRONLY | O_TRUNC);
+    err.fd = open(":tt", O_WRONLY);
+}
+
+// picolibc's exit() does not flush the streams: what stdout still holds goes out here.
+[[gnu::destructor]] void closeConsole()
+{
+    fflush(&out.xfile.cfile.file);
+}
+
+} // namespace
+
+FILE* const stdin = &in.xfile.cfile.file;
+FILE* const stdout = &out.xfile.cfile.file;
+FILE* const stderr = &err.xfile.cfile.file;
+
+// picolibc's strerror() carries the text of every error the C library knows: 2.5 KB, half the
+// flash the course allows an image. On the board the number says as much.
+extern "C" char* strerror(int number)
+{
+    static char text[16];
+    snprintf(text, sizeof text, "error %d", number);
+    return text;
+}
