@@ -62,6 +62,15 @@ if(COURSE_SANITIZE)
   target_link_options(course_sanitizers INTERFACE ${_course_sanitize_flags})
 endif()
 
+# A program loads only the shared libraries it calls (no C++ library for a program that uses only
+# the C library's functions): Debian's toolchain does so by default, others may not.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--as-needed" COURSE_LINKER_AS_NEEDED)
+add_library(course_linking INTERFACE)
+if(COURSE_LINKER_AS_NEEDED)
+  target_link_options(course_linking INTERFACE "-Wl,--as-needed")
+endif()
+
 # Every program lands in bin/ of the build tree, whichever lesson folder it comes from.
 set(COURSE_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
 set(COURSE_SUPPORT_DIR "${CMAKE_CURRENT_LIST_DIR}/support")
@@ -80,11 +89,11 @@ if(COURSE_PLATFORM)
 endif()
 
 # course_common_settings(<target>): what every program and library of the course is built with:
-# the language level, the warnings, the sanitizers when asked for, the bin/ folder, and for an
-# executable what the target's platform adds.
+# the language level, the warnings, the sanitizers when asked for, --as-needed, the bin/ folder,
+# and for an executable what the target's platform adds.
 function(course_common_settings target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${COURSE_BIN_DIR}")
-  target_link_libraries(${target} PRIVATE course_warnings course_sanitizers)
+  target_link_libraries(${target} PRIVATE course_warnings course_sanitizers course_linking)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     course_platform_program(${target})
