@@ -195,10 +195,13 @@ int nextChar()
     return getchar();
 }
 
+// As with ungetc(), the end of the input is not put back: the next read finds it again.
 void unreadChar(int c)
 {
-    pending = c;
-    hasPending = true;
+    if (c != EOF) {
+        pending = c;
+        hasPending = true;
+    }
 }
 
 // Reads an integer the way "%d" does: blanks and line ends before it are skipped, and a sign
