@@ -304,7 +304,12 @@ Read readOperands(int* num1, int* num2)
         return rejectLine("Invalid input: enter two integers as a,b");
     }
     if (!isInt(a) || !isInt(b)) {
-        return rejectLine("Out of range: enter integers from -2147483648 to 2147483647");
+        // The range is the target's own: -2147483648 to 2147483647 where int has 32 bits,
+        // -32768 to 32767 where it has 16.
+        char message[64];
+        snprintf(message, sizeof message, "Out of range: enter integers from %d to %d", INT_MIN,
+                 INT_MAX);
+        return rejectLine(message);
     }
     *num1 = static_cast<int>(a);
     *num2 = static_cast<int>(b);

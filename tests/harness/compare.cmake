@@ -2,6 +2,9 @@
 # folder holds files named as in CMake's own RunCMake tests:
 #   stdin          fed to the program (none: the lesson's sample-session.txt if it has one,
 #                  else empty input)
+#   <file>.in      instead of stdin, stdout or stderr: that file with each @TARGET_...@
+#                  replaced by the fact of the target (see target.cmake.in), for a case whose
+#                  numbers are the target's (the range of int)
 #   stdout         expected standard output, byte for byte (stdout.in, stdout.cpp and
 #                  stdout+stderr state it otherwise: see case_expected_stdout() in run.cmake)
 #   stdout.cmake   instead of stdout, when the output depends on the platform: a script that
@@ -16,38 +19,10 @@
 # target.cmake.in). It reports what is wrong by appending a message to CASE_FAILED:
 #   list(APPEND CASE_FAILED "expected 8 lines")
 include_guard(GLOBAL)
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 
 set(CASE_FAILED "")
 
-# case_read_exact(<variable> <file>): the file's text with every carriage return kept. CMake's
-# own reads (file(READ), execute_process) turn each CR LF into LF, and would hide the very
-# carriage returns the cases are about; the file's bytes in hexadecimal tell which newlines had
-# one.
-function(case_read_exact variable file)
-  file(READ "${file}" text)
-  file(READ "${file}" hex HEX)
-  # One blank after each byte's two digits keeps every match on a byte's boundary.
-  string(REGEX REPLACE "(..)" "\\1 " hex "${hex}")
-  string(REGEX MATCHALL "(0d )?0a " ends "${hex}")
-  set(exact "")
-  foreach(end IN LISTS ends)
-    string(FIND "${text}" "\n" at)
-    string(SUBSTRING "${text}" 0 ${at} piece)
-    math(EXPR at "${at} + 1")
-    string(SUBSTRING "${text}" ${at} -1 text)
-    if(end STREQUAL "0a ")
-      string(APPEND exact "${piece}\n")
-    else()
-      string(APPEND exact "${piece}\r\n")
-    endif()
-  endforeach()
-  string(APPEND exact "${text}")
-  # A last line that ends in a carriage return, with no newline after it, lost that too.
-  if(hex MATCHES "0d $")
-    string(APPEND exact "\r")
-  endif()
-  set(${variable} "${exact}" PARENT_SCOPE)
-endfunction()
 
 # case_show(<label> <file>): the file with its line ends made visible, so that a missing newline
 # or a stray \r shows.
@@ -103,6 +78,8 @@ endfunction()
 # CONSOLE compares standard output as a console shows it (case_as_on_console()).
 macro(case_judge case work status expected)
   cmake_parse_arguments(_case "CONSOLE" "" "" ${ARGN})
+  # The case's scripts run in this scope: every name of this macro's own starts with _case_.
+  set(_case_expected_file "${expected}")
   set(_case_status 0)
   if(EXISTS "${case}/exit-code")
     file(STRINGS "${case}/exit-code" _case_status LIMIT_COUNT 1)
@@ -117,6 +94,9 @@ macro(case_judge case work status expected)
   endif()
   if(EXISTS "${case}/stderr.cmake")
     case_script(stderr "${case}/stderr.cmake" "${work}")
+  elseif(EXISTS "${case}/stderr.in")
+    case_configure("${case}/stderr.in" "${work}/expected-stderr")
+    case_compare(error "${work}/expected-stderr" "${work}/stderr")
   elseif(EXISTS "${case}/stderr")
     case_compare(error "${case}/stderr" "${work}/stderr")
   else()
@@ -127,8 +107,8 @@ macro(case_judge case work status expected)
   case_attachment(_case_stdout "${case}" stdout)
   if(NOT _case_stdout STREQUAL "file")
     # Standard output went to a device or a pipe, not to a file: there is nothing to compare.
-  elseif(expected)
-    set(_case_expected "${expected}")
+  elseif(_case_expected_file)
+    set(_case_expected "${_case_expected_file}")
     if(_case_CONSOLE)
       set(_case_expected "${work}/expected-on-console")
       configure_file("${expected}" "${_case_expected}" COPYONLY)

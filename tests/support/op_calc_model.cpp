@@ -124,7 +124,8 @@ Got operands(Text* text, OpCalcAnswer* answer, long long* a, long long* b)
         answer->err += "Invalid input: enter two integers as a,b\r\n";
         dropLine(text);
     } else if (got == Got::Ok && (!fitsInt(*a) || !fitsInt(*b))) {
-        answer->err += "Out of range: enter integers from -2147483648 to 2147483647\r\n";
+        answer->err += "Out of range: enter integers from " + std::to_string(INT_MIN) + " to " +
+                       std::to_string(INT_MAX) + "\r\n";
         dropLine(text);
         got = Got::Bad;
     }

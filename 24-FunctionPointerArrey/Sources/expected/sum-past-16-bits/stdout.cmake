@@ -1,0 +1,10 @@
+# 20000 + 20000 = 40000 fits an int of 32 bits, not one of 16: the answer is the target's.
+set(menu "Enter your nums: 0) SUM(+)\r\n1) SUB(-)\r\n2) MLP(*)\r\n3) DIV(/)\r\nEnter your operation: ")
+if(TARGET_INT_MAX LESS 40000)
+  set(expected "${menu}Enter your nums: \n")
+else()
+  set(expected "${menu}Result: 40000\r\nEnter your nums: \n")
+endif()
+if(NOT STDOUT STREQUAL expected)
+  list(APPEND CASE_FAILED "the answer to 20000,20000 and 0 is not the one an int of ${TARGET_INT_SIZE} bytes gives")
+endif()
