@@ -5,8 +5,9 @@
 include_guard(GLOBAL)
 
 # The debugger for this target: gdb for programs of this machine; a board's toolchain file has
-# already required gdb-multiarch.
-if(NOT COURSE_GDB)
+# already required gdb-multiarch. A target of another kind that names no debugger (Windows,
+# whose programs run under Wine) has no sessions.
+if(NOT COURSE_GDB AND NOT CMAKE_CROSSCOMPILING)
   find_program(COURSE_GDB NAMES gdb)
 endif()
 

@@ -1,7 +1,8 @@
 # The tour of the course: every program in course order, each under the name of its lesson.
 #   cmake -DLESSONS=<tour-lessons.cmake> -P run-tour.cmake
 # LESSONS, written by cmake/Tour.cmake, sets TOUR_ROOT, TOUR_EMULATOR (runs a program of another
-# target), TOUR_GDB, and TOUR_PROGRAMS with each program's TOUR_FOLDER_<program>,
+# target), TOUR_NO_SESSION (what to say of a silent program without a debugger session), and
+# TOUR_PROGRAMS with each program's TOUR_FOLDER_<program>,
 # TOUR_FILE_<program> and TOUR_SESSION_<program> (its debugger session, if it has one).
 cmake_minimum_required(VERSION 3.20)
 include("${LESSONS}")
@@ -34,8 +35,7 @@ foreach(name IN LISTS TOUR_PROGRAMS)
         list(APPEND failures "${name}'s debugger session (${name}.gdb) ended with status ${status}")
       endif()
     else()
-      message("\n(${name} prints nothing. To see its memory, install gdb and run:\n"
-        "  gdb -batch -x \"${folder}/${name}.gdb\" \"${program}\")")
+      message("\n(${name} prints nothing; ${TOUR_NO_SESSION})")
     endif()
   endif()
 endforeach()

@@ -20,8 +20,10 @@ void Student_Init(Student* student, size_t len)
         // Only the low 8 bits of 2 * i fit in age.
         student->age = static_cast<uint8_t>(2 * i);
         // snprintf never writes past the field, whatever the numbers. (i goes in as an unsigned
-        // long: newlib, the C library of many small targets, has no %zu for a size_t.)
-        unsigned long position = i;
+        // long: the C libraries of many small targets have no %zu for a size_t. On 64-bit
+        // Windows a long has 32 bits and a size_t 64, so the cast is written out; a position in
+        // a table of this size fits either way.)
+        unsigned long position = static_cast<unsigned long>(i);
         snprintf(student->name, sizeof student->name, "FirstName %lu - LastName %lu", position,
                  position);
         student++;

@@ -1,0 +1,32 @@
+# The course as Windows programs (x86-64), built with Debian's MinGW-w64 cross compiler and run
+# under Wine, as a student's Windows PC runs them. The programs are linked statically, so that
+# each .exe needs no DLL of the compiler's. (The compilers with POSIX threads: GoogleTest needs
+# std::mutex, which the win32 thread model lacks.)
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+include("${CMAKE_CURRENT_LIST_DIR}/../Require.cmake")
+course_require(windows
+  COURSE_MINGW_CXX x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+  COURSE_MINGW_CC x86_64-w64-mingw32-gcc-posix gcc-mingw-w64-x86-64-posix
+  COURSE_WINE wine wine
+  COURSE_WINESERVER wineserver wine)
+# C too: GoogleTest's own project enables it.
+set(CMAKE_C_COMPILER "${COURSE_MINGW_CC}")
+set(CMAKE_CXX_COMPILER "${COURSE_MINGW_CXX}")
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# CTest runs each test program through Wine (cmake/windows/wine-run), in a Wine prefix of this
+# build folder's own, made when the build is configured (cmake/windows/platform.cmake).
+set(COURSE_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/../windows/wine-run" "${COURSE_WINEPREFIX}")
+set(COURSE_PLATFORM "${CMAKE_CURRENT_LIST_DIR}/../windows/platform.cmake")
+
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# Its name in the course README's table of targets.
+set(COURSE_TARGET_NAME "Windows x64")
