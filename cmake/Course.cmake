@@ -16,9 +16,13 @@ endif()
 # The language level of every unit of the course: C++17, the level its files are written for
 # (the IDE projects and the READMEs name it too, and their tests hold them to it). Another level
 # can be chosen when configuring: -DCMAKE_CXX_STANDARD=20. A target whose compiler cannot do 17
-# sets its own level in its toolchain file.
+# names its own level in its toolchain file (COURSE_TARGET_CXX_STANDARD).
 set(COURSE_DEFAULT_CXX_STANDARD 17)
-set(CMAKE_CXX_STANDARD ${COURSE_DEFAULT_CXX_STANDARD} CACHE STRING "The course's language level")
+set(_course_level ${COURSE_DEFAULT_CXX_STANDARD})
+if(COURSE_TARGET_CXX_STANDARD)
+  set(_course_level ${COURSE_TARGET_CXX_STANDARD})
+endif()
+set(CMAKE_CXX_STANDARD ${_course_level} CACHE STRING "The course's language level")
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 if(NOT DEFINED CMAKE_CXX_EXTENSIONS)
   set(CMAKE_CXX_EXTENSIONS OFF)
@@ -83,6 +87,8 @@ function(course_platform_program target)
 endfunction()
 function(course_footprint)
 endfunction()
+# What a platform file may turn off: the output check of every program (support/output_check.cpp).
+set(COURSE_CHECKS_OUTPUT ON)
 # A cross toolchain file names its platform file in COURSE_PLATFORM.
 if(COURSE_PLATFORM)
   include("${COURSE_PLATFORM}")
@@ -106,10 +112,12 @@ endfunction()
 # folder: the tour and every test of the course find the lessons there.
 function(course_program target)
   course_common_settings(${target})
-  set(check "${CMAKE_CURRENT_BINARY_DIR}/${target}-output-check.cpp")
-  file(CONFIGURE OUTPUT "${check}" CONTENT
-    "#define COURSE_PROGRAM_NAME \"${target}\"\n#include \"${COURSE_SUPPORT_DIR}/output_check.cpp\" // NOLINT(bugprone-suspicious-include): one copy a program, with its name\n")
-  target_sources(${target} PRIVATE "${check}")
+  if(COURSE_CHECKS_OUTPUT)
+    set(check "${CMAKE_CURRENT_BINARY_DIR}/${target}-output-check.cpp")
+    file(CONFIGURE OUTPUT "${check}" CONTENT
+      "#define COURSE_PROGRAM_NAME \"${target}\"\n#include \"${COURSE_SUPPORT_DIR}/output_check.cpp\" // NOLINT(bugprone-suspicious-include): one copy a program, with its name\n")
+    target_sources(${target} PRIVATE "${check}")
+  endif()
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS "${target}")
   set_property(GLOBAL PROPERTY COURSE_LESSON_${target} "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()

@@ -1,10 +1,11 @@
 # What every program needs on the bare Cortex-M3 board, added by course_common_settings() to each
-# executable: the three streams of the console, and a .map file beside the program. (picolibc
-# brings the vector table, the start-up code and the memory layout.)
+# executable: the three streams of the console, a short strerror(), and a .map file beside the
+# program. (picolibc brings the vector table, the start-up code and the memory layout.)
 set(COURSE_BOARD_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 function(course_platform_program target)
-  target_sources(${target} PRIVATE "${COURSE_BOARD_DIR}/console.cpp")
+  target_sources(${target} PRIVATE "${COURSE_BOARD_DIR}/console.cpp"
+    "${COURSE_SUPPORT_DIR}/short_strerror.cpp")
   target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
 endfunction()
 
@@ -15,3 +16,7 @@ set(COURSE_FLASH_BYTES 5120 CACHE STRING "Flash that every image must fit in")
 function(course_footprint)
   course_board_footprint(FLASH ${COURSE_FLASH_BYTES} PROGRAMS ${ARGN})
 endfunction()
+
+# The board reads its input through the emulator's semihosting, whose read call cannot report an
+# error: to the program, an unreadable input is the end of the input.
+set(COURSE_READ_ERRORS_REACH_PROGRAM OFF)

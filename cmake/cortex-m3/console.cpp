@@ -7,7 +7,6 @@
 // for appending stderr. These three streams use them through picolibc's buffered stdio
 // (stdio-bufio.h); a read of stdin writes out what stdout holds first, so a prompt shows.
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 extern "C" {
@@ -52,12 +51,3 @@ __file_bufio err = COURSE_STREAM(nullptr, 0, __SWR); // unbuffered, as stderr al
 FILE* const stdin = &in.xfile.cfile.file;
 FILE* const stdout = &out.xfile.cfile.file;
 FILE* const stderr = &err.xfile.cfile.file;
-
-// picolibc's strerror() carries the text of every error the C library knows: 2.5 KB, half the
-// flash the course allows an image. On the board the number says as much.
-extern "C" char* strerror(int number)
-{
-    static char text[16];
-    snprintf(text, sizeof text, "error %d", number);
-    return text;
-}
