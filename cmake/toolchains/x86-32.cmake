@@ -5,3 +5,6 @@ set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_C_FLAGS_INIT -m32)
 set(CMAKE_CXX_FLAGS_INIT -m32)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
+
+# Its name in the course README's table of targets.
+set(COURSE_TARGET_NAME "x86-32 Linux")
