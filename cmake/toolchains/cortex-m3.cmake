@@ -36,8 +36,9 @@ endif()
 
 set(CMAKE_CXX_FLAGS_INIT "-mcpu=cortex-m3 -mthumb --specs=picolibcpp.specs -DPICOLIBC_INTEGER_PRINTF_SCANF -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
 # Built for size, as flash is what a small part runs out of first; with debug info, so that gdb
-# still knows every line and variable.
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -g")
+# still knows every line and variable, and with every function kept as a call of its own
+# (-fno-inline), to stop at and step into: at -Os that costs these programs no flash.
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -fno-inline -g")
 # picolibc's semihosting system calls, and its start-up code that sets up the C runtime and
 # calls main (crt0-hosted: exit() hands main's status to the emulator). Its linker script lays
 # the image out on the board's memories: the 4 MiB SSRAM1 at 0 (where the core finds its vector
