@@ -11,21 +11,27 @@ if(NOT COURSE_GDB AND NOT CMAKE_CROSSCOMPILING)
   find_program(COURSE_GDB NAMES gdb)
 endif()
 
+# course_gdb_command(<variable> <built program> <gdb arguments...>): the command that runs gdb
+# in batch mode on the program, as a list. On a board gdb first starts the board, halted, through
+# COURSE_GDB_CONNECT.
+function(course_gdb_command variable file)
+  set(connect "")
+  if(COURSE_GDB_CONNECT)
+    set(connect -ex "${COURSE_GDB_CONNECT} '${file}'")
+  endif()
+  set(${variable} "${COURSE_GDB}" -nx -batch ${connect} ${ARGN} "${file}" PARENT_SCOPE)
+endfunction()
+
 # course_gdb_session(<variable> <program> [FILE <built program>]): the command that runs the
-# session of <program>'s lesson on its built file (default: the program's own), as a list. On a
-# board gdb first starts the board, halted, through COURSE_GDB_CONNECT.
+# session of <program>'s lesson on its built file (default: the program's own), as a list.
 function(course_gdb_session variable program)
   cmake_parse_arguments(arg "" "FILE" "" ${ARGN})
   if(NOT arg_FILE)
     set(arg_FILE "$<TARGET_FILE:${program}>")
   endif()
   course_lesson_dir(folder ${program})
-  set(connect "")
-  if(COURSE_GDB_CONNECT)
-    set(connect -ex "${COURSE_GDB_CONNECT} '${arg_FILE}'")
-  endif()
-  set(${variable} "${COURSE_GDB}" -nx -batch ${connect} -x "${folder}/${program}.gdb" "${arg_FILE}"
-    PARENT_SCOPE)
+  course_gdb_command(command "${arg_FILE}" -x "${folder}/${program}.gdb")
+  set(${variable} ${command} PARENT_SCOPE)
 endfunction()
 
 # course_has_session(<variable> <program>): whether <program>'s lesson has a gdb command file.

@@ -20,10 +20,12 @@ char outBuffer[256];
 
 // A buffered stream over one file descriptor, opened below; with no seeking, closing or
 // resizing, which the programs never do (and which would bring in malloc).
-#define COURSE_STREAM(buffer, size, flags)                                                        \
-    {FDEV_SETUP_EXT(__bufio_put, __bufio_get, __bufio_flush, nullptr, nullptr, nullptr,          \
-                    (flags) | __SBUF),                                                           \
-     -1, 0, 0, 0, buffer, size, 0, 0, read, write, nullptr, nullptr}
+#define COURSE_STREAM(buffer, size, flags)                                                         \
+    {                                                                                              \
+        FDEV_SETUP_EXT(__bufio_put, __bufio_get, __bufio_flush, nullptr, nullptr, nullptr,         \
+                       (flags) | __SBUF),                                                          \
+            -1, 0, 0, 0, buffer, size, 0, 0, read, write, nullptr, nullptr                         \
+    }
 
 // picolibc's FDEV_SETUP_STREAM leaves the fields it does not name to start at zero, as they must.
 #pragma GCC diagnostic push
