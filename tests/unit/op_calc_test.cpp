@@ -28,7 +28,7 @@ TEST(OpCalc, AnswersRandomInputsAsTheModelDoes)
 TEST(OpCalc, AnEntryCutShortByTheEndOfInputIsDroppedQuietly)
 {
     const std::string nums = "Enter your nums: ";
-    const std::string menu = "0) SUM(+)\r\n1) SUB(-)\r\n2) MLP(*)\r\n3) DIV(/)\r\n";
+    const std::string menuLines = "0) SUM(+)\r\n1) SUB(-)\r\n2) MLP(*)\r\n3) DIV(/)\r\n";
     const std::string operation = "Enter your operation: ";
     const struct {
         const char* input;
@@ -41,9 +41,9 @@ TEST(OpCalc, AnEntryCutShortByTheEndOfInputIsDroppedQuietly)
         {"-12", nums + "\n"},
         {"7,", nums + "\n"},
         {"7,-", nums + "\n"},
-        {"7,3", nums + menu + operation + "\n"},
-        {"7,3\n+", nums + menu + operation + "\n"},
-        {"7,3\n0\n8,", nums + menu + operation + "Result: 10\r\n" + nums + "\n"},
+        {"7,3", nums + menuLines + operation + "\n"},
+        {"7,3\n+", nums + menuLines + operation + "\n"},
+        {"7,3\n0\n8,", nums + menuLines + operation + "Result: 10\r\n" + nums + "\n"},
     };
     for (const auto& row : cutShort) {
         SCOPED_TRACE(std::string("input \"") + row.input + "\"");
