@@ -17,7 +17,10 @@ endif()
 function(course_gdb_command variable file)
   set(connect "")
   if(COURSE_GDB_CONNECT)
-    set(connect -ex "${COURSE_GDB_CONNECT} '${file}'")
+    # Where the board stops at start (in the C library's start-up code, whose source is not
+    # here) is no news: gdb's messages while it connects go to /dev/null.
+    set(connect -ex "set logging file /dev/null" -ex "set logging redirect on"
+      -ex "set logging enabled on" -ex "${COURSE_GDB_CONNECT} '${file}'" -ex "set logging enabled off")
   endif()
   set(${variable} "${COURSE_GDB}" -nx -batch ${connect} ${ARGN} "${file}" PARENT_SCOPE)
 endfunction()

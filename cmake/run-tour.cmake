@@ -1,11 +1,108 @@
-# The tour of the course: every program in course order, each under the name of its lesson.
+# The tour of the course: every program in course order, each under the name of its lesson and
+# the line of its README that says what to look for, all on standard output.
 #   cmake -DLESSONS=<tour-lessons.cmake> -P run-tour.cmake
 # LESSONS, written by cmake/Tour.cmake, sets TOUR_ROOT, TOUR_EMULATOR (runs a program of another
 # target), TOUR_NO_SESSION (what to say of a silent program without a debugger session), and
-# TOUR_PROGRAMS with each program's TOUR_FOLDER_<program>,
-# TOUR_FILE_<program> and TOUR_SESSION_<program> (its debugger session, if it has one).
+# TOUR_PROGRAMS with each program's TOUR_FOLDER_<program>, TOUR_FILE_<program> and
+# TOUR_SESSION_<program> (its debugger session, if it has one).
 cmake_minimum_required(VERSION 3.20)
 include("${LESSONS}")
+
+# say(<text>): a line of the tour's own, on standard output with the programs' (message() would
+# write it to standard error, and "tour > tour.txt" would lose it).
+function(say text)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${text}")
+endfunction()
+
+# look_for(<variable> <lesson folder>): the line of the lesson's README that says what to look
+# for, the first after its title.
+function(look_for variable lesson)
+  set(line "")
+  if(EXISTS "${lesson}/README.md")
+    file(STRINGS "${lesson}/README.md" lines LIMIT_COUNT 3)
+    list(LENGTH lines count)
+    if(count EQUAL 3)
+      list(GET lines 2 line)
+    endif()
+  endif()
+  set(${variable} "${line}" PARENT_SCOPE)
+endfunction()
+
+# common_length(<variable> <a> <b>): how many characters <a> and <b> have alike from the start.
+function(common_length variable a b)
+  string(LENGTH "${a}" low)
+  string(LENGTH "${b}" length)
+  if(length LESS low)
+    set(low ${length})
+  endif()
+  set(found 0)
+  # The longest alike start, by halving: the two agree up to `found` and differ before `low`.
+  while(found LESS low)
+    math(EXPR middle "(${found} + ${low} + 1) / 2")
+    string(SUBSTRING "${a}" 0 ${middle} head_a)
+    string(SUBSTRING "${b}" 0 ${middle} head_b)
+    if(head_a STREQUAL head_b)
+      set(found ${middle})
+    else()
+      math(EXPR low "${middle} - 1")
+    endif()
+  endwhile()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
+# typed(<name> <program> <session file>): runs the program on its sample session and shows the
+# conversation as a terminal would have echoed it: each typed line after the prompt it answers.
+# A run on the first k lines of the session stops where the program waits for line k + 1, so the
+# output both runs have alike is what came before that prompt's answer.
+function(typed name program session)
+  file(STRINGS "${session}" lines)
+  list(LENGTH lines count)
+  set(outputs "")
+  set(status 0)
+  foreach(k RANGE ${count})
+    set(input "")
+    if(k GREATER 0)
+      math(EXPR last "${k} - 1")
+      foreach(i RANGE ${last})
+        list(GET lines ${i} line)
+        string(APPEND input "${line}\n")
+      endforeach()
+    endif()
+    file(WRITE "${TOUR_WORK}/typed-input" "${input}")
+    execute_process(COMMAND ${TOUR_EMULATOR} "${program}" INPUT_FILE "${TOUR_WORK}/typed-input"
+      OUTPUT_VARIABLE output_${k} ERROR_VARIABLE errors_${k} RESULT_VARIABLE status TIMEOUT 120)
+    if(NOT status STREQUAL "0")
+      break()
+    endif()
+  endforeach()
+  if(NOT status STREQUAL "0")
+    set(TOUR_STATUS "${status}" PARENT_SCOPE)
+    return()
+  endif()
+  set(shown "")
+  set(at 0)
+  foreach(k RANGE 1 ${count})
+    math(EXPR before "${k} - 1")
+    common_length(length "${output_${before}}" "${output_${k}}")
+    math(EXPR piece "${length} - ${at}")
+    string(SUBSTRING "${output_${count}}" ${at} ${piece} text)
+    list(GET lines ${before} line)
+    string(APPEND shown "${text}${line}\n")
+    set(at ${length})
+  endforeach()
+  string(SUBSTRING "${output_${count}}" ${at} -1 rest)
+  string(APPEND shown "${rest}")
+  # A console shows a carriage return before a newline as nothing.
+  string(REPLACE "\r\n" "\n" shown "${shown}")
+  string(REGEX REPLACE "\n$" "" shown "${shown}")
+  say("${shown}")
+  set(TOUR_STATUS 0 PARENT_SCOPE)
+endfunction()
+
+get_filename_component(TOUR_WORK "${LESSONS}" DIRECTORY)
+list(LENGTH TOUR_PROGRAMS count)
+say("")
+say("======== The tour of the course: ${count} lessons, in course order ========")
 
 # Every program or debugger session that fails is named at the end, and the tour fails with it.
 set(failures "")
@@ -14,34 +111,45 @@ foreach(name IN LISTS TOUR_PROGRAMS)
   set(lesson "${TOUR_FOLDER_${name}}")
   set(program "${TOUR_FILE_${name}}")
   file(RELATIVE_PATH folder "${TOUR_ROOT}" "${lesson}")
-  message("\n==== ${folder}: ${name} ====")
-
-  set(input "")
-  if(EXISTS "${lesson}/sample-session.txt")
-    set(input INPUT_FILE "${lesson}/sample-session.txt")
-    message("(typing in ${folder}/sample-session.txt)")
+  say("")
+  say("==== ${folder}: ${name} ====")
+  look_for(line "${lesson}")
+  if(line)
+    say("${line}")
   endif()
-  execute_process(COMMAND ${TOUR_EMULATOR} "${program}" ${input} RESULT_VARIABLE status TIMEOUT 120)
+  say("")
+
+  if(EXISTS "${lesson}/sample-session.txt")
+    say("(typing in ${folder}/sample-session.txt)")
+    typed(${name} "${program}" "${lesson}/sample-session.txt")
+    set(status "${TOUR_STATUS}")
+  else()
+    execute_process(COMMAND ${TOUR_EMULATOR} "${program}" RESULT_VARIABLE status TIMEOUT 120)
+  endif()
   if(NOT status STREQUAL "0")
-    message("(${name} ended with status ${status})")
+    say("(${name} ended with status ${status})")
     list(APPEND failures "${name} ended with status ${status}")
   endif()
 
   if(EXISTS "${lesson}/${name}.gdb")
     if(TOUR_SESSION_${name})
-      message("\n(${name} prints nothing; its memory, seen through ${folder}/${name}.gdb:)")
-      execute_process(COMMAND ${TOUR_SESSION_${name}} RESULT_VARIABLE status TIMEOUT 120)
+      say("(${name} prints nothing; its memory, seen through ${folder}/${name}.gdb:)")
+      # What gdb says on standard error is shown only if the session fails.
+      execute_process(COMMAND ${TOUR_SESSION_${name}} ERROR_VARIABLE errors
+        RESULT_VARIABLE status TIMEOUT 120)
       if(NOT status STREQUAL "0")
+        say("${errors}")
         list(APPEND failures "${name}'s debugger session (${name}.gdb) ended with status ${status}")
       endif()
     else()
-      message("\n(${name} prints nothing; ${TOUR_NO_SESSION})")
+      say("(${name} prints nothing; ${TOUR_NO_SESSION})")
     endif()
   endif()
 endforeach()
-message("")
+say("")
 if(failures)
   list(LENGTH failures count)
   list(JOIN failures "\n  " failures)
   message(FATAL_ERROR "The tour failed in ${count} place(s):\n  ${failures}")
 endif()
+say("======== The tour has shown every lesson ========")

@@ -1,13 +1,18 @@
-# Shows dest right after arrayCpy has copied src into it.
+# Shows dest before arrayCpy copies src into it, and right after.
 #   gdb -batch -x array-copy.gdb <build>/bin/array-copy
 # The same file serves a program already started on a board (gdb's "target remote" first).
 set pagination off
+# What gdb says on the way (where it stops, that the program runs) goes to /dev/null, so that
+# what is printed is the lesson's memory; "set logging enabled off" lets gdb speak again.
+set logging file /dev/null
+set logging redirect on
 # Without debug information (a build without -g) gdb knows no dest or src to show.
 python gdb.set_convenience_variable("debugInfo", gdb.lookup_global_symbol("arrayCpy") is not None)
 if !$debugInfo
   echo array-copy.gdb: this build has no debug information; use a Debug build (cmake --preset default)\n
   quit 1
 end
+set logging enabled on
 # A temporary breakpoint: it stops once, on the way in, and finish then runs the whole copy.
 tbreak arrayCpy
 if $_thread == 0
@@ -15,13 +20,25 @@ if $_thread == 0
 else
   continue
 end
+set logging enabled off
 # An optimising build may drop the copy altogether: nothing reads dest afterwards.
 if !$_isvoid($_exitcode)
   echo array-copy.gdb: the program ended without calling arrayCpy (the optimiser removed the copy); use a Debug build (cmake --preset default)\n
   quit 1
 end
-# Let arrayCpy run to its end; gdb stops back in main, where dest lives.
+# dest lives in main, one frame up from arrayCpy.
+set logging enabled on
+up
+set logging enabled off
+echo \ndest before the copy (never set, so whatever was there):\n
+print dest
+# Back into arrayCpy, and let it run to its end; gdb stops back in main.
+set logging enabled on
+down
 finish
+set logging enabled off
 echo \ndest after the copy:\n
 print dest
 print src
+# What gdb says as it leaves the program is of no interest either.
+set logging enabled on
