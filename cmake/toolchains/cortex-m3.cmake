@@ -47,9 +47,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "--oslib=semihost --crt0=hosted -Wl,--gc-section
 
 # The emulated board. "-kernel <program>" after it loads and runs a program; semihosting hands
 # back main's status as the emulator's own.
-set(COURSE_BOARD
-  "${COURSE_QEMU_ARM}" -M mps2-an385 -cpu cortex-m3 -nographic -monitor none -serial none
-  -semihosting-config enable=on,target=native)
+include("${CMAKE_CURRENT_LIST_DIR}/../cortex-m3/board-command.cmake")
+set(COURSE_BOARD "${COURSE_QEMU_ARM}" ${COURSE_BOARD_ARGUMENTS})
 # CTest runs each test program on the board.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${COURSE_BOARD} -kernel)
 # gdb's command that starts the board halted, with its gdb stub on a pipe (no network port), for
