@@ -22,4 +22,9 @@ TEST(ArrayCpy, AnOverlappingCopyUpwardRepeatsTheFirstElement)
     std::vector<uint16_t> array = {1, 2, 3, 4, 5, 6};
     arrayCpy(array.data() + 1, array.data(), 5);
     EXPECT_EQ(array, (std::vector<uint16_t>{1, 1, 1, 1, 1, 1}));
+
+    // The lesson's src, copied one element up into itself.
+    uint16_t src[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    arrayCpy(src + 1, src, 9);
+    EXPECT_EQ(std::vector<uint16_t>(src, src + 10), std::vector<uint16_t>(10, 0));
 }

@@ -10,4 +10,9 @@ TEST(AddTen, ChangesTheCallersVariableInPlace)
     AddTen(&num);
     AddTen(&num);
     EXPECT_EQ(num, 20);
+    // The lesson's own start, with a second call before the last printf.
+    num = 20;
+    AddTen(&num);
+    AddTen(&num);
+    EXPECT_EQ(num, 40);
 }
