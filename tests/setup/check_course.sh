@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# ./course on machines made up for it: apt-get, dpkg-query, sudo, id and cmake are stand-ins that
+# write down how they were called, so each case checks what ./course installed, how, and what it
+# ran, without installing anything. Usage: check_course.sh <course root> <work folder>
+set -euo pipefail
+root=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work/tools" "$work/stand-ins"
+failures=0
+
+# The few real tools ./course uses besides the stand-ins.
+for tool in bash env sort cut sed grep dirname cat; do
+  ln -s "$(command -v "$tool")" "$work/tools/$tool"
+done
+
+# The stand-ins. $WORK/installed lists the packages the made-up machine has; apt-get install adds
+# to it, or installs nothing when a package is named in $UNAVAILABLE; sudo refuses when $REFUSE
+# is set, and what it runs is written down as run through sudo.
+stand_in() {
+  printf '#!/bin/bash\n%s\n' "$2" >"$work/stand-ins/$1"
+  chmod +x "$work/stand-ins/$1"
+}
+stand_in apt-get 'echo "${THROUGH_SUDO:+sudo }apt-get $*" >>"$WORK/log"
+[[ $1 == install ]] || exit 0
+for p; do [[ " ${UNAVAILABLE:-} " != *" $p "* ]] || exit 100; done
+for p; do [[ $p == -* || $p == install ]] || echo "$p" >>"$WORK/installed"; done'
+stand_in dpkg-query 'grep -qx -- "${@: -1}" "$WORK/installed" && echo "install ok installed" || exit 1'
+stand_in sudo '[[ $1 != -v ]] || echo "sudo -v" >>"$WORK/log"
+[[ -z ${REFUSE:-} ]] || { echo "sudo: 3 incorrect password attempts" >&2; exit 1; }
+[[ $1 != -v ]] || exit 0
+THROUGH_SUDO=yes exec "$@"'
+stand_in id 'echo "${USER_ID:-0}"'
+stand_in cmake '[[ $1 != --version ]] || { echo "cmake version ${CMAKE_VERSION:-3.25.1}"; exit 0; }
+echo "cmake $*" >>"$WORK/log"'
+
+# machine <name> <stand-ins> <packages it has>: a made-up machine, used by the runs after it.
+machine=""
+machine() {
+  machine="$work/$1"
+  mkdir -p "$machine/bin"
+  for tool in $2; do ln -s "$work/stand-ins/$tool" "$machine/bin/$tool"; done
+  printf '%s\n' $3 >"$machine/installed"
+}
+
+# run <exit status> <log> <standard error> [<variable>=<value>...] -- <arguments of ./course>
+# On the current machine; the log and standard error must be exactly these.
+run() {
+  local status=$1 log=$2 stderr=$3 got=0 problems=()
+  shift 3
+  local environment=()
+  while [[ $1 != -- ]]; do environment+=("$1"); shift; done
+  shift
+  : >"$machine/log"
+  env -i PATH="$machine/bin:$work/tools" WORK="$machine" "${environment[@]}" \
+    bash "$root/course" "$@" >"$machine/stdout" 2>"$machine/stderr" || got=$?
+  [[ $got == "$status" ]] || problems+=("its exit status was $got, not $status")
+  [[ $(cat "$machine/log") == "$log" ]] ||
+    problems+=("it ran:" "$(cat "$machine/log")" "instead of:" "$log")
+  [[ $(cat "$machine/stderr") == "$stderr" ]] ||
+    problems+=("it said:" "$(cat "$machine/stderr")" "instead of:" "$stderr")
+  if ((${#problems[@]})); then
+    printf 'FAILED: ./course %s on %s\n' "$*" "${machine##*/}"
+    printf '%s\n' "${problems[@]}" | sed 's/^/    /'
+    failures=$((failures + 1))
+  else
+    printf 'ok: ./course %s on %s\n' "$*" "${machine##*/}"
+  fi
+}
+
+debian="apt-get dpkg-query id cmake"
+install="apt-get install -y -qq --no-install-recommends"
+test_packages=$(bash "$root/course" packages test)
+tour_packages="cmake g++ gdb ninja-build"
+all_but() { grep -vx -e "${1// /\\|}" <<<"$test_packages" || true; }
+
+# Nothing to install: nothing is, and the command runs.
+machine ready "$debian" "$test_packages"
+run 0 "cmake --workflow --preset test" "" -- test
+
+# As root: exactly what is missing, then the command; a second run installs nothing.
+machine fresh "$debian" "ninja-build g++"
+run 0 "apt-get update -qq
+$install cmake gdb
+cmake --workflow --preset course" "" -- tour
+run 0 "cmake --workflow --preset course" "" -- tour
+
+# A student's machine: through sudo, which asks for the password once, before anything.
+machine student "$debian sudo" "$(all_but "valgrind chromium")"
+run 0 "sudo -v
+sudo apt-get update -qq
+sudo $install chromium valgrind
+cmake --workflow --preset test" "" USER_ID=1000 -- test
+
+# Installing refused, or impossible (no sudo; not Debian): one line for each missing tool.
+missing_lines="course: cmake is missing: it comes with the Debian package cmake
+course: gdb is missing: it comes with the Debian package gdb
+course: install them, then run ./course again: sudo apt-get install cmake gdb"
+machine refused "$debian sudo" "ninja-build g++"
+run 1 "sudo -v" "sudo: 3 incorrect password attempts
+$missing_lines" USER_ID=1000 REFUSE=yes -- tour
+machine no-sudo "$debian" "ninja-build g++"
+run 1 "" "$missing_lines" USER_ID=1000 -- tour
+machine elsewhere "id cmake" ""
+run 1 "" "course: g++ is missing: it comes with the Debian package g++
+course: gdb is missing: it comes with the Debian package gdb
+course: ninja is missing: it comes with the Debian package ninja-build
+course: install them, then run ./course again: sudo apt-get install g++ gdb ninja-build" -- tour
+
+# A test tool that cannot be had leaves out only its tests, and says so; in CI it fails.
+machine no-chromium "$debian" "$(all_but "valgrind chromium")"
+run 0 "apt-get update -qq
+$install chromium valgrind
+$install chromium
+$install valgrind
+cmake --workflow --preset test" \
+  "course: chromium is missing (Debian package chromium): skipped: the pictures opened in a browser" \
+  UNAVAILABLE=chromium -- test
+machine no-chromium-in-ci "$debian" "$(all_but "chromium")"
+run 1 "apt-get update -qq
+$install chromium
+$install chromium" "course: chromium is missing: it comes with the Debian package chromium
+course: install them, then run ./course again: sudo apt-get install chromium" \
+  UNAVAILABLE=chromium CI=true -- test
+
+# A CMake too old for the presets, and a command that does not exist.
+machine old-cmake "$debian" "$tour_packages"
+run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
+  CMAKE_VERSION=3.18.4 -- tour
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-x86-32|test-cortex-m3|test-windows|test-avr|test-sanitize|test-clang|bench, or ./course install|packages <command>...)" -- tests
+
+if ((failures)); then
+  echo "check_course.sh: $failures of the runs of ./course above went wrong"
+  exit 1
+fi
