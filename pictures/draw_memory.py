@@ -230,26 +230,36 @@ def with_metadata(svg, facts):
     return svg[:end] + f'\n<metadata id="facts">{data}</metadata>' + svg[end:]
 
 
-def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in PICTURES:
-        sys.exit("usage: draw_memory.py <" + "|".join(PICTURES) + "> <facts.json> <picture.svg>")
+def read_arguments(script, pictures):
+    """The picture, its facts and the SVG file to write, from the command line."""
+    if len(sys.argv) != 4 or sys.argv[1] not in pictures:
+        sys.exit(f"usage: {script} <" + "|".join(pictures) + "> <facts.json> <picture.svg>")
     picture, facts_file, svg_file = sys.argv[1:]
     with open(facts_file, encoding="utf-8") as file:
-        facts = json.load(file)
+        return picture, json.load(file), svg_file
+
+
+def draw(script, command, package, text, picture, facts, svg_file):
+    """Runs the drawing tool on its text, and writes what it drew with the facts inside."""
+    try:
+        svg = subprocess.run(command, input=text, capture_output=True, text=True,
+                             check=True).stdout
+    except FileNotFoundError:
+        sys.exit(f"{script}: {command[0]} is missing: it comes with the Debian package {package}")
+    except subprocess.CalledProcessError as error:
+        sys.exit(f"{script}: {command[0]} could not draw {picture}: {error.stderr.strip()}")
+    with open(svg_file, "w", encoding="utf-8") as file:
+        file.write(with_metadata(svg, facts))
+
+
+def main():
+    picture, facts, svg_file = read_arguments("draw_memory.py", PICTURES)
     graph = (f'digraph "{picture}" {{\n  rankdir=TB; nodesep=0.3; ranksep=0.5;\n'
              f'  node [shape=plaintext, fontname="{FONT}", fontsize=12];\n'
              f'  edge [fontname="{FONT}", fontsize=11];\n'
              f'  graph [fontname="{FONT}", fontsize=13];\n'
              + PICTURES[picture](facts) + "}\n")
-    try:
-        svg = subprocess.run(["dot", "-Tsvg"], input=graph, capture_output=True, text=True,
-                             check=True).stdout
-    except FileNotFoundError:
-        sys.exit("draw_memory.py: dot is missing: it comes with the Debian package graphviz")
-    except subprocess.CalledProcessError as error:
-        sys.exit(f"draw_memory.py: dot could not draw {picture}: {error.stderr.strip()}")
-    with open(svg_file, "w", encoding="utf-8") as file:
-        file.write(with_metadata(svg, facts))
+    draw("draw_memory.py", ["dot", "-Tsvg"], "graphviz", graph, picture, facts, svg_file)
 
 
 if __name__ == "__main__":

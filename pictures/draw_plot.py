@@ -3,11 +3,8 @@
 gnuplot: sensor-alarms (the twenty readings, each sensor's window as a band, the alarms marked)
 or memory-map (a board's flash and RAM to scale, the sections of an image in them, and where the
 memory lessons' variables lie). The facts go into the SVG too, as draw_memory.py does it."""
-import json
-import subprocess
-import sys
 
-from draw_memory import FONT, hexa, with_metadata
+from draw_memory import FONT, draw, hexa, read_arguments
 
 
 def sensor_alarms(facts):
@@ -123,22 +120,10 @@ PICTURES = {"sensor-alarms": sensor_alarms, "memory-map": memory_map}
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in PICTURES:
-        sys.exit("usage: draw_plot.py <" + "|".join(PICTURES) + "> <facts.json> <picture.svg>")
-    picture, facts_file, svg_file = sys.argv[1:]
-    with open(facts_file, encoding="utf-8") as file:
-        facts = json.load(file)
+    picture, facts, svg_file = read_arguments("draw_plot.py", PICTURES)
     script = (f'set terminal svg size 900,480 dynamic font "{FONT},11" background rgb "white"\n'
               + PICTURES[picture](facts))
-    try:
-        svg = subprocess.run(["gnuplot"], input=script, capture_output=True, text=True,
-                             check=True).stdout
-    except FileNotFoundError:
-        sys.exit("draw_plot.py: gnuplot is missing: it comes with the Debian package gnuplot-nox")
-    except subprocess.CalledProcessError as error:
-        sys.exit(f"draw_plot.py: gnuplot could not draw {picture}: {error.stderr.strip()}")
-    with open(svg_file, "w", encoding="utf-8") as file:
-        file.write(with_metadata(svg, facts))
+    draw("draw_plot.py", ["gnuplot"], "gnuplot-nox", script, picture, facts, svg_file)
 
 
 if __name__ == "__main__":
