@@ -2,6 +2,8 @@
 # ./course on machines made up for it: apt-get, dpkg-query, sudo, id and cmake are stand-ins that
 # write down how they were called, so each case checks what ./course installed, how, and what it
 # ran, without installing anything. Usage: check_course.sh <course root> <work folder>
+# Each stand-in's script is in single quotes: it expands its variables when it runs.
+# shellcheck disable=SC2016
 set -euo pipefail
 root=$1
 work=$2
@@ -32,7 +34,8 @@ stand_in sudo '[[ $1 != -v ]] || echo "sudo -v" >>"$WORK/log"
 THROUGH_SUDO=yes exec "$@"'
 stand_in id 'echo "${USER_ID:-0}"'
 stand_in cmake '[[ $1 != --version ]] || { echo "cmake version ${CMAKE_VERSION:-3.25.1}"; exit 0; }
-echo "cmake $*" >>"$WORK/log"'
+echo "cmake $*" >>"$WORK/log"
+[[ " $* " != *" ${CMAKE_FAILS:-none} "* ]] || exit 8'
 
 # machine <name> <stand-ins> <packages it has>: a made-up machine, used by the runs after it.
 machine=""
@@ -40,6 +43,7 @@ machine() {
   machine="$work/$1"
   mkdir -p "$machine/bin"
   for tool in $2; do ln -s "$work/stand-ins/$tool" "$machine/bin/$tool"; done
+  # shellcheck disable=SC2086 # one package a word
   printf '%s\n' $3 >"$machine/installed"
 }
 
@@ -109,19 +113,26 @@ course: install them, then run ./course again: sudo apt-get install g++ gdb ninj
 
 # A test tool that cannot be had leaves out only its tests, and says so; in CI it fails.
 machine no-chromium "$debian" "$(all_but "valgrind chromium")"
+skipped="course: chromium is missing (Debian package chromium): skipped: the pictures opened in a browser"
 run 0 "apt-get update -qq
 $install chromium valgrind
 $install chromium
 $install valgrind
-cmake --workflow --preset test" \
-  "course: chromium is missing (Debian package chromium): skipped: the pictures opened in a browser" \
-  UNAVAILABLE=chromium -- test
+cmake --workflow --preset test" "$skipped
+$skipped" UNAVAILABLE=chromium -- test
 machine no-chromium-in-ci "$debian" "$(all_but "chromium")"
 run 1 "apt-get update -qq
 $install chromium
 $install chromium" "course: chromium is missing: it comes with the Debian package chromium
 course: install them, then run ./course again: sudo apt-get install chromium" \
   UNAVAILABLE=chromium CI=true -- test
+
+# A step that fails ends the command with its status, and no later step runs.
+machine failing "$debian" "$test_packages
+$("$root/course" packages test-clang)"
+run 8 "cmake --workflow --preset test-clang
+cmake --build --preset clang --target clang-tidy" "" CMAKE_FAILS=clang-tidy -- test-clang
+run 8 "cmake --workflow --preset test" "" CMAKE_FAILS=test -- test
 
 # A CMake too old for the presets, and a command that does not exist.
 machine old-cmake "$debian" "$tour_packages"
