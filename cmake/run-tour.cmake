@@ -50,11 +50,11 @@ function(common_length variable a b)
   set(${variable} ${found} PARENT_SCOPE)
 endfunction()
 
-# typed(<name> <program> <session file>): runs the program on its sample session and shows the
+# typed(<program> <session file>): runs the program on its sample session and shows the
 # conversation as a terminal would have echoed it: each typed line after the prompt it answers.
 # A run on the first k lines of the session stops where the program waits for line k + 1, so the
 # output both runs have alike is what came before that prompt's answer.
-function(typed name program session)
+function(typed program session)
   file(STRINGS "${session}" lines)
   list(LENGTH lines count)
   set(outputs "")
@@ -121,7 +121,7 @@ foreach(name IN LISTS TOUR_PROGRAMS)
 
   if(EXISTS "${lesson}/sample-session.txt")
     say("(typing in ${folder}/sample-session.txt)")
-    typed(${name} "${program}" "${lesson}/sample-session.txt")
+    typed("${program}" "${lesson}/sample-session.txt")
     set(status "${TOUR_STATUS}")
   else()
     execute_process(COMMAND ${TOUR_EMULATOR} "${program}" RESULT_VARIABLE status TIMEOUT 120)

@@ -34,7 +34,8 @@ if(NOT EXISTS "${CMAKE_MATCH_1}/lib/${_multilib}/libstdc++.a")
     "libstdc++-arm-none-eabi-picolibc)")
 endif()
 
-set(CMAKE_CXX_FLAGS_INIT "-mcpu=cortex-m3 -mthumb --specs=picolibcpp.specs -DPICOLIBC_INTEGER_PRINTF_SCANF -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
+list(JOIN _arch " " _arch_flags)
+set(CMAKE_CXX_FLAGS_INIT "${_arch_flags} --specs=picolibcpp.specs -DPICOLIBC_INTEGER_PRINTF_SCANF -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
 # Built for size, as flash is what a small part runs out of first; with debug info, so that gdb
 # still knows every line and variable, and with every function kept as a call of its own
 # (-fno-inline), to stop at and step into: at -Os that costs these programs no flash.
