@@ -2,10 +2,11 @@
 #   cmake -DCODEBLOCKS=<codeblocks> -DPROJECT=<file.cbp> -DWORK=<scratch> -DLEVEL=<17>
 #         -DEXPECTED=<expected stdout> -DCONFIG=<prepared default.conf> -P check_codeblocks.cmake
 # First the project's units must be exactly the sources in its folder, and its language level
-# the course's (these checks alone need no Code::Blocks). Code::Blocks asks which compiler to use on its first start; the prepared
-# configuration, in a throw-away home, answers it (GCC, master path /usr). It runs on a virtual
-# X server of its own (with-xvfb.sh), with no crash handler: a crash would otherwise wait in a
-# dialog that nobody sees. Its own logs (codeblocks.log) are shown when a build fails.
+# the course's (these checks alone need no Code::Blocks). Code::Blocks asks which compiler to use
+# on its first start; the prepared configuration, in a throw-away home, answers it (GCC, master
+# path /usr). It runs on a virtual X server of its own (with-xvfb.sh), with no crash handler: a
+# crash would otherwise wait in a dialog that nobody sees. Its own logs (codeblocks.log) are
+# shown when a build fails.
 cmake_minimum_required(VERSION 3.20)
 
 get_filename_component(folder "${PROJECT}" DIRECTORY)
