@@ -1,6 +1,6 @@
 # Reads one picture's facts from its running program and draws it.
 #   cmake -DPICTURE=<picture> -DFACTS=<facts.json> -DSVG=<picture.svg> "-DGDB=<gdb;...;program>"
-#         "-DDRAW=<python3;draw script>" -P make_picture.cmake
+#         "-DDRAW=<python3;-B;draw script>" -P make_picture.cmake
 # collect.py, run by gdb, writes the facts; a run that leaves none says why in one line.
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(folder "${FACTS}" DIRECTORY)
