@@ -19,10 +19,6 @@ function(course_footprint)
   course_board_footprint(FLASH 32768 RAM 2048 PROGRAMS ${ARGN})
 endfunction()
 
-# The board reads its input through the runner, which takes an input it cannot read for the end
-# of the input.
-set(COURSE_READ_ERRORS_REACH_PROGRAM OFF)
-
 # A write to the UART cannot fail, so the course's output check has nothing to find here; whether
 # the output reaches the host's file or pipe is the runner's to check, and it says so the same way.
 set(COURSE_CHECKS_OUTPUT OFF)

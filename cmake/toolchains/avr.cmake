@@ -26,7 +26,7 @@ set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -g")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-mmcu=atmega328p -Wl,--gc-sections")
 
 # CTest runs each test program on the board, through the runner.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${COURSE_PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/../avr/run-on-uno" "${COURSE_QEMU_AVR}")
+set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/../avr/run-on-uno" "${COURSE_QEMU_AVR}")
 # What the course adds to every program on this board, and its footprint table.
 set(COURSE_PLATFORM "${CMAKE_CURRENT_LIST_DIR}/../avr/board.cmake")
 
