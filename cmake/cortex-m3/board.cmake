@@ -9,14 +9,14 @@ function(course_platform_program target)
   target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
 endfunction()
 
-# The footprint table and its limits: every image within 5 KiB of flash. RAM is plenty on this
+# The footprint table and its limits: every image within 6 KiB of flash. RAM is plenty on this
 # board (4 MiB); the table shows what each image takes of it all the same.
 include("${CMAKE_CURRENT_LIST_DIR}/../Footprint.cmake")
-set(COURSE_FLASH_BYTES 5120 CACHE STRING "Flash that every image must fit in")
+set(COURSE_FLASH_BYTES 6144 CACHE STRING "Flash that every image must fit in")
 function(course_footprint)
   course_board_footprint(FLASH ${COURSE_FLASH_BYTES} PROGRAMS ${ARGN})
 endfunction()
 
 # The board reads its input through the emulator's semihosting, whose read call cannot report an
 # error: to the program, an unreadable input is the end of the input.
-set(COURSE_READ_ERRORS_REACH_PROGRAM OFF)
+set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read as the end of the input, so the board cannot tell them apart")

@@ -6,6 +6,12 @@
 // opens the host's own streams, as the file ":tt": for reading it is stdin, for writing stdout,
 // for appending stderr. These three streams use them through picolibc's buffered stdio
 // (stdio-bufio.h); a read of stdin writes out what stdout holds first, so a prompt shows.
+//
+// A write that the host does not take (a full disk, a closed or dead pipe) must fail the way it
+// does on a PC: the stream's error flag set, whichever call wrote it out (picolibc's own flush
+// before a read sets none), and errno saying why. Semihosting tells the board only that nothing
+// was written, never the host's reason, so the reason is EIO.
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,13 +24,32 @@ namespace {
 char inBuffer[64];
 char outBuffer[256];
 
+ssize_t writeToHost(int fd, const void* data, size_t count)
+{
+    const ssize_t written = write(fd, data, count);
+    if (written <= 0 && count != 0) {
+        errno = EIO;
+        return -1;
+    }
+    return written;
+}
+
+int flush(FILE* stream)
+{
+    const int status = __bufio_flush(stream);
+    if (status < 0) {
+        stream->flags |= __SERR;
+    }
+    return status;
+}
+
 // A buffered stream over one file descriptor, opened below; with no seeking, closing or
 // resizing, which the programs never do (and which would bring in malloc).
 #define COURSE_STREAM(buffer, size, flags)                                                         \
     {                                                                                              \
-        FDEV_SETUP_EXT(__bufio_put, __bufio_get, __bufio_flush, nullptr, nullptr, nullptr,         \
+        FDEV_SETUP_EXT(__bufio_put, __bufio_get, flush, nullptr, nullptr, nullptr,                 \
                        (flags) | __SBUF),                                                          \
-            -1, 0, 0, 0, buffer, size, 0, 0, read, write, nullptr, nullptr                         \
+            -1, 0, 0, 0, buffer, size, 0, 0, read, writeToHost, nullptr, nullptr                   \
     }
 
 // picolibc's FDEV_SETUP_STREAM leaves the fields it does not name to start at zero, as they must.

@@ -22,8 +22,12 @@ void checkOutput()
     if (fflush(stdout) == 0 && !ferror(stdout)) {
         return;
     }
-    fprintf(stderr, "%s: could not write standard output: %s\n", COURSE_PROGRAM_NAME,
-            strerror(errno));
+    // Written with fputs: this unit is in every program, also those that never call printf,
+    // and on a small board printf's engine would be most of the image.
+    const char* reason = strerror(errno);
+    fputs(COURSE_PROGRAM_NAME ": could not write standard output: ", stderr);
+    fputs(reason, stderr);
+    fputc('\n', stderr);
     // Leave at once: stdout cannot take anything more, and the status must say it failed.
     _Exit(EXIT_FAILURE);
 }

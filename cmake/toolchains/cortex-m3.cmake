@@ -47,15 +47,23 @@ set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -fno-inline -g")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "--oslib=semihost --crt0=hosted -Wl,--gc-sections -Wl,--defsym=__flash=0x00000000 -Wl,--defsym=__flash_size=0x400000 -Wl,--defsym=__ram=0x20000000 -Wl,--defsym=__ram_size=0x400000")
 
 # The emulated board. "-kernel <program>" after it loads and runs a program; semihosting hands
-# back main's status as the emulator's own.
+# back main's status as the emulator's own. It runs through support/run-emulator, which stops
+# it on Ctrl-C or a test's timeout and when whoever started it has gone (QEMU alone would not,
+# while the program waits for input).
 include("${CMAKE_CURRENT_LIST_DIR}/../cortex-m3/board-command.cmake")
-set(COURSE_BOARD "${COURSE_QEMU_ARM}" ${COURSE_BOARD_ARGUMENTS})
+set(COURSE_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../support/run-emulator" "${COURSE_QEMU_ARM}" ${COURSE_BOARD_ARGUMENTS})
 # CTest runs each test program on the board.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${COURSE_BOARD} -kernel)
 # gdb's command that starts the board halted, with its gdb stub on a pipe (no network port), for
 # the program named after it: "<COURSE_GDB_CONNECT> '<program>'".
-list(JOIN COURSE_BOARD " " _board)
-set(COURSE_GDB_CONNECT "target remote | ${_board} -S -gdb stdio -kernel")
+# gdb hands the command to the shell: every word is quoted for it, for a course folder whose path
+# holds blanks or brackets.
+set(_board "")
+foreach(_word IN LISTS COURSE_BOARD)
+  string(REPLACE "'" "'\\''" _word "${_word}")
+  string(APPEND _board "'${_word}' ")
+endforeach()
+set(COURSE_GDB_CONNECT "target remote | exec ${_board}-S -gdb stdio -kernel")
 # What the course adds to every program on this board, and its footprint table.
 set(COURSE_PLATFORM "${CMAKE_CURRENT_LIST_DIR}/../cortex-m3/board.cmake")
 
