@@ -11,18 +11,20 @@ if(NOT COURSE_GDB AND NOT CMAKE_CROSSCOMPILING)
   find_program(COURSE_GDB NAMES gdb)
 endif()
 
-# course_gdb_command(<variable> <built program> <gdb arguments...>): the command that runs gdb
-# in batch mode on the program, as a list. On a board gdb first starts the board, halted, through
-# COURSE_GDB_CONNECT.
+# course_gdb_command(<variable> <built program> [CONNECT <command>] <gdb arguments...>): the
+# command that runs gdb in batch mode on the program, as a list. On a board gdb first starts the
+# board, halted, through COURSE_GDB_CONNECT (or CONNECT, for a test that starts it otherwise), and
+# stops there if it cannot reach it (support/gdb-connect.py).
 function(course_gdb_command variable file)
+  cmake_parse_arguments(arg "" "CONNECT" "" ${ARGN})
   set(connect "")
-  if(COURSE_GDB_CONNECT)
-    # Where the board stops at start (in the C library's start-up code, whose source is not
-    # here) is no news: gdb's messages while it connects go to /dev/null.
-    set(connect -ex "set logging file /dev/null" -ex "set logging redirect on"
-      -ex "set logging enabled on" -ex "${COURSE_GDB_CONNECT} '${file}'" -ex "set logging enabled off")
+  if(NOT arg_CONNECT)
+    set(arg_CONNECT "${COURSE_GDB_CONNECT}")
   endif()
-  set(${variable} "${COURSE_GDB}" -nx -batch ${connect} ${ARGN} "${file}" PARENT_SCOPE)
+  if(arg_CONNECT)
+    set(connect -x "${COURSE_SUPPORT_DIR}/gdb-connect.py" -ex "course-connect ${arg_CONNECT} '${file}'")
+  endif()
+  set(${variable} "${COURSE_GDB}" -nx -batch ${connect} ${arg_UNPARSED_ARGUMENTS} "${file}" PARENT_SCOPE)
 endfunction()
 
 # course_gdb_session(<variable> <program> [FILE <built program>]): the command that runs the

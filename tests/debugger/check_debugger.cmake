@@ -1,8 +1,9 @@
 # Runs a debugger session and checks that it printed the expected lines, in that order.
 #   cmake "-DSESSION=<gdb;-nx;-batch;...>" -DEXPECTED=<file> -DWORK=<folder>
-#         [-DEXPECTED_STATUS=<n>] -P check_debugger.cmake
+#         [-DEXPECTED_STATUS=<n>] [-DEXPECTED_ERRORS=<regex>] -P check_debugger.cmake
 # SESSION is the session's command, as course_gdb_session() makes it. EXPECTED_STATUS is gdb's
-# exit status (default 0).
+# exit status (default 0); EXPECTED_ERRORS, a pattern all that gdb wrote to standard error must
+# match (default: anything).
 cmake_minimum_required(VERSION 3.20)
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND ${SESSION}
@@ -35,8 +36,15 @@ endforeach()
 if(NOT DEFINED EXPECTED_STATUS)
   set(EXPECTED_STATUS 0)
 endif()
-if(missing OR NOT status EQUAL EXPECTED_STATUS)
+set(wrong_errors FALSE)
+if(EXPECTED_ERRORS AND NOT errors MATCHES "${EXPECTED_ERRORS}")
+  set(wrong_errors TRUE)
+endif()
+if(missing OR wrong_errors OR NOT status EQUAL EXPECTED_STATUS)
   list(JOIN missing "\n  " missing_text)
+  if(wrong_errors)
+    string(PREPEND missing_text "(and gdb's errors do not match ${EXPECTED_ERRORS})\n  ")
+  endif()
   message(FATAL_ERROR "gdb exited with ${status} (expected ${EXPECTED_STATUS}); lines missing from the session (in order):\n"
     "  ${missing_text}\n---- session ----\n${session}\n---- gdb's errors ----\n${errors}")
 endif()
