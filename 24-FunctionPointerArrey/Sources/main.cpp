@@ -89,9 +89,9 @@ int main()
         do {
             fputs("Enter your operation: ", stdout);
             read = readOperation(&op);
-        } while (read == Read_Bad);
-        if (read == Read_End) {
-            break;
+        } while (read == Read_Bad && !ferror(stdout));
+        if (read != Read_Ok) {
+            continue; // the input has ended, or the output is lost: the loop's test ends it
         }
 
         // op is known to lie inside the table, so both lookups are safe.
