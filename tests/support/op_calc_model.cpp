@@ -24,9 +24,22 @@ bool digit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool fitsInt(long long value)
+bool fitsInt(long long value, const OpCalcTarget& target)
 {
-    return value >= INT_MIN && value <= INT_MAX;
+    return value >= target.intMin && value <= target.intMax;
+}
+
+// What the program writes, to its stream and to both in the order written.
+void say(OpCalcAnswer* answer, const std::string& text)
+{
+    answer->out += text;
+    answer->both += text;
+}
+
+void complain(OpCalcAnswer* answer, const std::string& text)
+{
+    answer->err += text;
+    answer->both += text;
 }
 
 enum class Got {
@@ -108,7 +121,8 @@ void dropLine(Text* text)
 }
 
 // "a,b": Ok with both numbers in int, Bad after a message and the line dropped, or End.
-Got operands(Text* text, OpCalcAnswer* answer, long long* a, long long* b)
+Got operands(Text* text, OpCalcAnswer* answer, const OpCalcTarget& target, long long* a,
+             long long* b)
 {
     Got got = number(text, a);
     if (got == Got::Ok) {
@@ -121,11 +135,11 @@ Got operands(Text* text, OpCalcAnswer* answer, long long* a, long long* b)
         got = standsAlone(*text);
     }
     if (got == Got::Bad) {
-        answer->err += "Invalid input: enter two integers as a,b\r\n";
+        complain(answer, "Invalid input: enter two integers as a,b\r\n");
         dropLine(text);
-    } else if (got == Got::Ok && (!fitsInt(*a) || !fitsInt(*b))) {
-        answer->err += "Out of range: enter integers from " + std::to_string(INT_MIN) + " to " +
-                       std::to_string(INT_MAX) + "\r\n";
+    } else if (got == Got::Ok && (!fitsInt(*a, target) || !fitsInt(*b, target))) {
+        complain(answer, "Out of range: enter integers from " + std::to_string(target.intMin) +
+                             " to " + std::to_string(target.intMax) + "\r\n");
         dropLine(text);
         got = Got::Bad;
     }
@@ -136,7 +150,7 @@ Got operands(Text* text, OpCalcAnswer* answer, long long* a, long long* b)
 Got operation(Text* text, OpCalcAnswer* answer, long long* op)
 {
     for (;;) {
-        answer->out += "Enter your operation: ";
+        say(answer, "Enter your operation: ");
         Got got = number(text, op);
         if (got == Got::Ok) {
             got = standsAlone(*text);
@@ -147,52 +161,68 @@ Got operation(Text* text, OpCalcAnswer* answer, long long* op)
         if (got != Got::Bad) {
             return got;
         }
-        answer->err += "Invalid operation: enter 0, 1, 2 or 3\r\n";
+        complain(answer, "Invalid operation: enter 0, 1, 2 or 3\r\n");
         dropLine(text);
     }
 }
 
-void answer(long long a, long long b, long long op, OpCalcAnswer* answer)
+void answer(long long a, long long b, long long op, const OpCalcTarget& target,
+            OpCalcAnswer* answer)
 {
     const long long exact[4] = {a + b, a - b, a * b, b != 0 ? a / b : 0};
     if (op == 3 && b == 0) {
-        answer->err += "Error: division by zero\r\n";
-    } else if (!fitsInt(exact[op])) {
-        answer->err += "Error: result out of range\r\n";
+        complain(answer, "Error: division by zero\r\n");
+    } else if (!fitsInt(exact[op], target)) {
+        complain(answer, "Error: result out of range\r\n");
     } else {
-        answer->out += "Result: " + std::to_string(exact[op]) + "\r\n";
+        say(answer, "Result: " + std::to_string(exact[op]) + "\r\n");
     }
+}
+
+// The C runtime of Windows reads a stream in text mode: each CR LF comes as LF, and a byte 0x1A
+// (Ctrl-Z) is the end of the input.
+std::string asTextModeReadsIt(const std::string& input)
+{
+    std::string text = input.substr(0, input.find('\x1a'));
+    std::string read;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            read += text[i];
+        }
+    }
+    return read;
 }
 
 } // namespace
 
-OpCalcAnswer opCalcModel(const std::string& input)
+OpCalcAnswer opCalcModel(const std::string& input, const OpCalcTarget& target)
 {
     OpCalcAnswer printed;
-    Text text = {&input, 0};
+    const std::string read = target.textModeInput ? asTextModeReadsIt(input) : input;
+    Text text = {&read, 0};
     for (;;) {
-        printed.out += "Enter your nums: ";
+        say(&printed, "Enter your nums: ");
         long long a = 0;
         long long b = 0;
         long long op = 0;
-        const Got got = operands(&text, &printed, &a, &b);
+        const Got got = operands(&text, &printed, target, &a, &b);
         if (got == Got::Bad) {
             continue;
         }
         if (got == Got::End) {
             break;
         }
-        printed.out += menu;
+        say(&printed, menu);
         if (operation(&text, &printed, &op) == Got::End) {
             break;
         }
-        answer(a, b, op, &printed);
+        answer(a, b, op, target, &printed);
     }
-    printed.out += "\n";
+    say(&printed, "\n");
     return printed;
 }
 
-std::string randomOpCalcInput(unsigned seed, int entries)
+std::string randomOpCalcInput(unsigned seed, int entries, const OpCalcTarget& target)
 {
     // mt19937 is specified to the bit, so the sequence is the same everywhere; the picks below
     // take its raw numbers modulo a count rather than a distribution, which may differ.
@@ -200,37 +230,44 @@ std::string randomOpCalcInput(unsigned seed, int entries)
     auto pick = [&random](const std::vector<std::string>& from) -> const std::string& {
         return from[random() % from.size()];
     };
+    // The numbers around both ends of the target's int, and around the square root of its top
+    // (where a product stops fitting), beside some of every size.
+    long long root = 1;
+    while ((root + 1) * (root + 1) <= target.intMax) {
+        root++;
+    }
+    std::vector<std::string> magnitudes = {"0",
+                                           "1",
+                                           "2",
+                                           "3",
+                                           "4",
+                                           "7",
+                                           "9",
+                                           "10",
+                                           "46340",
+                                           "46341",
+                                           "65536",
+                                           "2147483647",
+                                           "2147483648",
+                                           "3000000000",
+                                           "4294967296",
+                                           "21474836480",
+                                           "9223372036854775807",
+                                           "9223372036854775808",
+                                           "99999999999999999999999999"};
+    for (const long long edge :
+         {target.intMax - 1, target.intMax, target.intMax + 1, target.intMax + 2, root, root + 1}) {
+        magnitudes.push_back(std::to_string(edge));
+    }
     const std::vector<std::string> signs = {"", "", "", "", "", "-", "-", "+", "--"};
     const std::vector<std::string> zeros = {"", "", "", "0", "000"};
-    const std::vector<std::string> magnitudes = {"0",
-                                                 "1",
-                                                 "2",
-                                                 "3",
-                                                 "4",
-                                                 "7",
-                                                 "9",
-                                                 "10",
-                                                 "46340",
-                                                 "46341",
-                                                 "65536",
-                                                 "2147483646",
-                                                 "2147483647",
-                                                 "2147483648",
-                                                 "2147483649",
-                                                 "2147483650",
-                                                 "3000000000",
-                                                 "4294967296",
-                                                 "21474836470",
-                                                 "21474836480",
-                                                 "21474836489",
-                                                 "9223372036854775807",
-                                                 "9223372036854775808",
-                                                 "99999999999999999999999999"};
+    const std::vector<std::string> blanks = {"", "", "", "", " ", "\t", "\v", "\f", "\r\n", "\n"};
     const std::vector<std::string> commas = {",", ",", ",", ",", ",", ",", ", ", " ,", ",,", ""};
-    const std::vector<std::string> ends = {"\n", "\n", "\r\n", "\r", " \n", "\t", " ", ""};
-    const std::vector<std::string> junk = {"x",    "7x",   " ",    "\t", std::string(1, '\0'),
-                                           "\xff", "-",    "+",    ",",  "\r",
-                                           "\n",   "\r\n", "1,2,3"};
+    const std::vector<std::string> ends = {"\n", "\n", "\r\n", "\r",   " \n",
+                                           "\t", " ",  "",     "\v\n", "\f"};
+    const std::vector<std::string> junk = {"x",    "7x",   " ",     "\t",   std::string(1, '\0'),
+                                           "\xff", "-",    "+",     ",",    "\r",
+                                           "\n",   "\r\n", "1,2,3", "\x04", "\x1a"};
     auto randomNumber = [&]() {
         std::string digits;
         if (random() % 4 == 0) {
@@ -241,18 +278,25 @@ std::string randomOpCalcInput(unsigned seed, int entries)
         } else {
             digits = pick(magnitudes);
         }
-        return pick(signs) + pick(zeros) + digits;
+        return pick(blanks) + pick(signs) + pick(zeros) + digits;
     };
     const std::vector<std::string> operations = {"0", "1", "2", "3", "0", "1", "2", "3", "4", "-1"};
 
     std::string text;
     for (int i = 0; i < entries; i++) {
         text += randomNumber() + pick(commas) + randomNumber() + pick(ends);
-        text += pick(signs) + pick(zeros) +
+        text += pick(blanks) + pick(signs) + pick(zeros) +
                 (random() % 5 == 0 ? randomNumber() : pick(operations)) + pick(ends);
         if (random() % 8 == 0) {
             text += pick(junk);
         }
+        if (random() % 16 == 0) {
+            text += static_cast<char>(random() % 256); // any byte at all
+        }
+    }
+    // Often the input stops in the middle of a line, as a piped file without its last newline.
+    if (!text.empty() && random() % 3 == 0) {
+        text.resize(random() % text.size());
     }
     return text;
 }
