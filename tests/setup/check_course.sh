@@ -12,7 +12,7 @@ mkdir -p "$work/tools" "$work/stand-ins"
 failures=0
 
 # The few real tools ./course uses besides the stand-ins.
-for tool in bash env sort cut sed grep dirname cat; do
+for tool in bash env sort cut sed grep dirname readlink cat; do
   ln -s "$(command -v "$tool")" "$work/tools/$tool"
 done
 
@@ -34,6 +34,7 @@ stand_in sudo '[[ $1 != -v ]] || echo "sudo -v" >>"$WORK/log"
 THROUGH_SUDO=yes exec "$@"'
 stand_in id 'echo "${USER_ID:-0}"'
 stand_in cmake '[[ $1 != --version ]] || { echo "cmake version ${CMAKE_VERSION:-3.25.1}"; exit 0; }
+[[ -f CMakePresets.json ]] || { echo "CMake Error: Could not read presets from $PWD" >&2; exit 1; }
 echo "cmake $*" >>"$WORK/log"
 [[ " $* " != *" ${CMAKE_FAILS:-none} "* ]] || exit 8'
 
@@ -57,7 +58,7 @@ run() {
   shift
   : >"$machine/log"
   env -i PATH="$machine/bin:$work/tools" WORK="$machine" "${environment[@]}" \
-    bash "$root/course" "$@" >"$machine/stdout" 2>"$machine/stderr" || got=$?
+    bash "${COURSE:-$root/course}" "$@" >"$machine/stdout" 2>"$machine/stderr" || got=$?
   [[ $got == "$status" ]] || problems+=("its exit status was $got, not $status")
   [[ $(cat "$machine/log") == "$log" ]] ||
     problems+=("it ran:" "$(cat "$machine/log")" "instead of:" "$log")
@@ -81,6 +82,11 @@ all_but() { grep -vx -e "${1// /\\|}" <<<"$test_packages" || true; }
 # Nothing to install: nothing is, and the command runs.
 machine ready "$debian" "$test_packages"
 run 0 "cmake --workflow --preset test" "" -- test
+
+# Through a link in another folder (a student's ~/bin/course): the course is found all the same.
+machine through-a-link "$debian" "$test_packages"
+ln -s "$root/course" "$machine/course"
+COURSE="$machine/course" run 0 "cmake --workflow --preset test" "" -- test
 
 # As root: exactly what is missing, then the command; a second run installs nothing.
 machine fresh "$debian" "ninja-build g++"
