@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""check_no_orphans.py <program> <runner...>: a target's runner must take everything it started
+with it, however it ends. The program (op-calc, which waits for input that never comes) is
+started through the runner, and once the runner has started its emulator, the runner is ended in
+each way a student's terminal or a test can end it: SIGTERM (a test's timeout), SIGINT (Ctrl-C),
+SIGHUP (the terminal closed), SIGKILL, and the death of whoever started it. Within a few seconds
+no process it started may be left running."""
+import os
+import signal
+import subprocess
+import sys
+import time
+
+
+def children(pid):
+    """The processes `pid` started, and theirs, as the kernel lists them."""
+    found = []
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/children", encoding="ascii") as file:
+                for child in file.read().split():
+                    found.append(int(child))
+                    found.extend(children(int(child)))
+    except OSError:
+        pass
+    return found
+
+
+def running(pid):
+    """Whether the process still runs: gone, or dead but not yet reaped (a zombie), is not."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as file:
+            return file.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except OSError:
+        return False
+
+
+def wait_for(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return condition()
+
+
+def attempt(way, command):
+    # The parent stands for the shell or test that started the runner; the runner's input is a
+    # pipe that stays open, so the program waits for ever.
+    parent = subprocess.Popen([sys.executable, "-c",
+                               "import subprocess, sys; subprocess.run(sys.argv[1:])", *command],
+                              stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    # Wait until the runner and what it starts are all there: until no new process has come for
+    # half a second.
+    started, end = [], time.monotonic() + 20
+    while time.monotonic() < end:
+        time.sleep(0.5)
+        now = children(parent.pid)
+        if now and now == started:
+            break
+        started = now
+    if not started:
+        parent.kill()
+        return f"{way}: the runner did not start"
+    runner = started[0]
+    if way == "its parent killed":
+        parent.kill()
+    else:
+        os.kill(runner, getattr(signal, way.split()[0]))
+    left = lambda: [pid for pid in started if running(pid)]  # noqa: E731
+    gone = wait_for(lambda: not left(), 10)
+    stuck = left()
+    for pid in stuck:
+        os.kill(pid, signal.SIGKILL)
+    parent.kill()
+    parent.wait()
+    if not gone:
+        names = []
+        for pid in stuck:
+            try:
+                with open(f"/proc/{pid}/comm", encoding="ascii") as file:
+                    names.append(file.read().strip())
+            except OSError:
+                names.append(str(pid))
+        return f"{way}: still running 10 s later: {', '.join(names)}"
+    return None
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit("usage: check_no_orphans.py <program> <runner...>")
+    command = [*sys.argv[2:], sys.argv[1]]
+    failures = []
+    for way in ("SIGTERM to the runner", "SIGINT to the runner", "SIGHUP to the runner",
+                "SIGKILL to the runner", "its parent killed"):
+        problem = attempt(way, command)
+        print(problem or f"{way}: nothing left")
+        if problem:
+            failures.append(problem)
+    if failures:
+        sys.exit(f"check_no_orphans.py: {len(failures)} ways of ending the runner left processes running")
+
+
+if __name__ == "__main__":
+    main()
