@@ -12,7 +12,7 @@ in a terminal of its own (a pseudo-terminal whose session it leads), after the t
 on. A launch configuration starts the way F5 starts it: its pre-launch task, then gdb with the
 configuration's breakpoints.
 
-Without --board: every task and launch configuration for this machine. With --board (in the
+Without --board: every task and launch configuration but the board's. With --board (in the
 Cortex-M3 build, which has the board's tools): the launch configurations that debug the board
 through its gdb stub, and the tasks they need. The task that starts the board runs in the
 background until its problem matcher says the board is ready; then gdb-multiarch must reach the
@@ -25,6 +25,10 @@ Both ways, the files are checked for what no run on Linux shows: each board task
 course's board (cmake/cortex-m3/board-command.cmake, given as two ;-lists), a shell task has no
 && or || (PowerShell 5.1, VS Code's shell on Windows, has neither), every launch configuration
 says what to do on Windows and macOS.
+
+(In Python, not CMake like the other checks: a task in a pseudo-terminal of its own, running in
+the background while gdb talks to it, then ended by a signal, is beyond a CMake script. No
+packaged tool runs tasks.json outside VS Code.)
 """
 import argparse
 import fcntl
