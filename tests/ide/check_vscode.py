@@ -27,8 +27,8 @@ course's board (cmake/cortex-m3/board-command.cmake, given as two ;-lists), a sh
 says what to do on Windows and macOS.
 
 (In Python, not CMake like the other checks: a task in a pseudo-terminal of its own, running in
-the background while gdb talks to it, then ended by a signal, is beyond a CMake script. No
-packaged tool runs tasks.json outside VS Code.)
+the background while gdb talks to it, then ended by a signal, is beyond a CMake script; and no
+Debian package runs tasks.json outside VS Code.)
 """
 import argparse
 import fcntl
