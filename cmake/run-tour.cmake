@@ -124,7 +124,14 @@ foreach(name IN LISTS TOUR_PROGRAMS)
     typed("${program}" "${lesson}/sample-session.txt")
     set(status "${TOUR_STATUS}")
   else()
-    execute_process(COMMAND ${TOUR_EMULATOR} "${program}" RESULT_VARIABLE status TIMEOUT 120)
+    execute_process(COMMAND ${TOUR_EMULATOR} "${program}" OUTPUT_VARIABLE output
+      RESULT_VARIABLE status TIMEOUT 120)
+    # A program whose last line has no newline (uart-bytes) still ends its line here, so that
+    # the tour's next line starts a line of its own; the program's output is left as it is.
+    if(NOT output STREQUAL "")
+      string(REGEX REPLACE "\n$" "" output "${output}")
+      say("${output}")
+    endif()
   endif()
   if(NOT status STREQUAL "0")
     say("(${name} ended with status ${status})")

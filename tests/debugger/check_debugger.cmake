@@ -1,9 +1,12 @@
 # Runs a debugger session and checks that it printed the expected lines, in that order.
 #   cmake "-DSESSION=<gdb;-nx;-batch;...>" -DEXPECTED=<file> -DWORK=<folder>
-#         [-DEXPECTED_STATUS=<n>] [-DEXPECTED_ERRORS=<regex>] -P check_debugger.cmake
+#         [-DEXPECTED_STATUS=<n>] [-DEXPECTED_ERRORS=<regex>] [-DREADME=<lesson README>]
+#         -P check_debugger.cmake
 # SESSION is the session's command, as course_gdb_session() makes it. EXPECTED_STATUS is gdb's
 # exit status (default 0); EXPECTED_ERRORS, a pattern all that gdb wrote to standard error must
-# match (default: anything).
+# match (default: anything). A line of EXPECTED that ends in "*" stands for any line that starts
+# with what comes before the "*" (a value that is whatever memory held). README, when given, is
+# the lesson's README: the text block after its "It ends with:" must be how the session ends.
 cmake_minimum_required(VERSION 3.20)
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND ${SESSION}
@@ -20,7 +23,16 @@ foreach(wanted IN LISTS expected_lines)
   foreach(i RANGE ${from} ${count})
     if(i LESS count)
       list(GET session_lines ${i} line)
-      if(line STREQUAL wanted)
+      set(alike FALSE)
+      if(wanted MATCHES "^(.*)\\*$")
+        string(FIND "${line}" "${CMAKE_MATCH_1}" at)
+        if(at EQUAL 0)
+          set(alike TRUE)
+        endif()
+      elseif(line STREQUAL wanted)
+        set(alike TRUE)
+      endif()
+      if(alike)
         set(found ${i})
         break()
       endif()
@@ -33,8 +45,38 @@ foreach(wanted IN LISTS expected_lines)
   endif()
 endforeach()
 
+# The README's copy of the session's end, as a student compares it with what gdb printed.
+set(readme_wrong "")
+if(README)
+  file(READ "${README}" readme)
+  string(FIND "${readme}" "It ends with:\n\n```text\n" at)
+  if(at EQUAL -1)
+    set(readme_wrong "${README} has no \"It ends with:\" and a text block after it")
+  else()
+    string(SUBSTRING "${readme}" ${at} -1 block)
+    string(REGEX REPLACE "^It ends with:\n\n```text\n" "" block "${block}")
+    string(FIND "${block}" "\n```" end)
+    string(SUBSTRING "${block}" 0 ${end} block)
+    # Whole lines: the block is the end of the session, from the start of a line.
+    string(REGEX REPLACE "\n+$" "" ending "\n${session}")
+    string(LENGTH "\n${block}" length)
+    string(LENGTH "${ending}" total)
+    set(tail "")
+    if(NOT length GREATER total)
+      math(EXPR from "${total} - ${length}")
+      string(SUBSTRING "${ending}" ${from} -1 tail)
+    endif()
+    if(NOT tail STREQUAL "\n${block}")
+      set(readme_wrong "${README} says the session ends with:\n${block}\n")
+    endif()
+  endif()
+endif()
+
 if(NOT DEFINED EXPECTED_STATUS)
   set(EXPECTED_STATUS 0)
+endif()
+if(readme_wrong)
+  message(FATAL_ERROR "${readme_wrong}---- session ----\n${session}")
 endif()
 set(wrong_errors FALSE)
 if(EXPECTED_ERRORS AND NOT errors MATCHES "${EXPECTED_ERRORS}")

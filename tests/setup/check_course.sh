@@ -36,6 +36,7 @@ stand_in id 'echo "${USER_ID:-0}"'
 stand_in cmake '[[ $1 != --version ]] || { echo "cmake version ${CMAKE_VERSION:-3.25.1}"; exit 0; }
 [[ -f CMakePresets.json ]] || { echo "CMake Error: Could not read presets from $PWD" >&2; exit 1; }
 echo "cmake $*" >>"$WORK/log"
+echo "what cmake $* says"
 [[ " $* " != *" ${CMAKE_FAILS:-none} "* ]] || exit 8'
 
 # machine <name> <stand-ins> <packages it has>: a made-up machine, used by the runs after it.
@@ -49,7 +50,9 @@ machine() {
 }
 
 # run <exit status> <log> <standard error> [<variable>=<value>...] -- <arguments of ./course>
-# On the current machine; the log and standard error must be exactly these.
+# On the current machine; the log and standard error must be exactly these, and standard output
+# too when $stdout is set (for that run only).
+stdout=unset
 run() {
   local status=$1 log=$2 stderr=$3 got=0 problems=()
   shift 3
@@ -64,6 +67,11 @@ run() {
     problems+=("it ran:" "$(cat "$machine/log")" "instead of:" "$log")
   [[ $(cat "$machine/stderr") == "$stderr" ]] ||
     problems+=("it said:" "$(cat "$machine/stderr")" "instead of:" "$stderr")
+  if [[ $stdout != unset ]]; then
+    [[ $(cat "$machine/stdout") == "$stdout" ]] ||
+      problems+=("it printed:" "$(cat "$machine/stdout")" "instead of:" "$stdout")
+    stdout=unset
+  fi
   if ((${#problems[@]})); then
     printf 'FAILED: ./course %s on %s\n' "$*" "${machine##*/}"
     printf '%s\n' "${problems[@]}" | sed 's/^/    /'
@@ -89,11 +97,23 @@ ln -s "$root/course" "$machine/course"
 COURSE="$machine/course" run 0 "cmake --workflow --preset test" "" -- test
 
 # As root: exactly what is missing, then the command; a second run installs nothing.
+tour_steps="cmake --preset course
+cmake --build --preset course
+cmake --build --preset tour"
 machine fresh "$debian" "ninja-build g++"
 run 0 "apt-get update -qq
 $install cmake gdb
-cmake --workflow --preset course" "" -- tour
-run 0 "cmake --workflow --preset course" "" -- tour
+$tour_steps" "" -- tour
+run 0 "$tour_steps" "" -- tour
+
+# The tour's first line is the tour's: what configuring and building say is shown only when
+# they fail, and then no later step runs.
+stdout="what cmake --build --preset tour says"
+run 0 "$tour_steps" "" -- tour
+stdout=""
+run 8 "cmake --preset course
+cmake --build --preset course" "what cmake --build --preset course says" \
+  "CMAKE_FAILS=--build --preset course" -- tour
 
 # A student's machine: through sudo, which asks for the password once, before anything.
 machine student "$debian sudo" "$(all_but "valgrind chromium")"

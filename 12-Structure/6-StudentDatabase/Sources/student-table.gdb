@@ -30,9 +30,17 @@ end
 set logging enabled on
 finish
 set logging enabled off
+# Each record under its own name: output prints it as print does, without gdb's "$1 = ". (A
+# blank at the end of an echo would be dropped: \040 is that blank.)
 echo \nthe table after Student_Init:\n
-print student[0]
-print student[3]
-print student[9]
+echo student[0] =\040
+output student[0]
+echo \nstudent[3] =\040
+output student[3]
+echo \nstudent[9] =\040
+output student[9]
+echo \n
+# To gdb a uint8_t is a character type, shown as a number and a character: say so.
+echo (age is a uint8_t, which gdb treats as a character: after the number comes the character with that code, in octal; 18 '\\022' is simply 18)\n
 # What gdb says as it leaves the program is of no interest either.
 set logging enabled on

@@ -30,15 +30,20 @@ end
 set logging enabled on
 up
 set logging enabled off
-echo \ndest before the copy (never set, so whatever was there):\n
-print dest
+# Each value under its own name: output prints it as print does, without gdb's "$1 = ". (A
+# blank at the end of an echo would be dropped: \040 is that blank.)
+echo \ndest before the copy (never set, so whatever was there) =\040
+output dest
+echo \n
 # Back into arrayCpy, and let it run to its end; gdb stops back in main.
 set logging enabled on
 down
 finish
 set logging enabled off
-echo \ndest after the copy:\n
-print dest
-print src
+echo \ndest after the copy =\040
+output dest
+echo \nsrc =\040
+output src
+echo \n
 # What gdb says as it leaves the program is of no interest either.
 set logging enabled on
