@@ -122,6 +122,18 @@ function(course_program target)
   set_property(GLOBAL PROPERTY COURSE_LESSON_${target} "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
+# course_shell_words(<variable> <words...>): the words quoted for a POSIX shell, one after
+# another, each followed by a blank: for a command that a shell will read (gdb's "target remote |",
+# a script the build writes), whatever blanks, brackets or quotes the paths in it hold.
+function(course_shell_words variable)
+  set(quoted "")
+  foreach(word IN LISTS ARGN)
+    string(REPLACE "'" "'\\''" word "${word}")
+    string(APPEND quoted "'${word}' ")
+  endforeach()
+  set(${variable} "${quoted}" PARENT_SCOPE)
+endfunction()
+
 # course_lesson_dir(<variable> <program>): the lesson folder of <program>, as course_program()
 # entered it.
 function(course_lesson_dir variable program)

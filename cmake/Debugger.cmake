@@ -11,6 +11,13 @@ if(NOT COURSE_GDB AND NOT CMAKE_CROSSCOMPILING)
   find_program(COURSE_GDB NAMES gdb)
 endif()
 
+# How gdb reaches a board: the command that starts the board halted with its gdb stub on a pipe
+# (COURSE_GDB_BOARD, from the board's toolchain file), as gdb's "target remote |" takes it.
+if(COURSE_GDB_BOARD)
+  course_shell_words(_board ${COURSE_GDB_BOARD})
+  set(COURSE_GDB_CONNECT "target remote | exec ${_board}")
+endif()
+
 # course_gdb_command(<variable> <built program> [CONNECT <command>] <gdb arguments...>): the
 # command that runs gdb in batch mode on the program, as a list. On a board gdb first starts the
 # board, halted, through COURSE_GDB_CONNECT (or CONNECT, for a test that starts it otherwise), and

@@ -54,16 +54,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/../cortex-m3/board-command.cmake")
 set(COURSE_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../support/run-emulator" "${COURSE_QEMU_ARM}" ${COURSE_BOARD_ARGUMENTS})
 # CTest runs each test program on the board.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${COURSE_BOARD} -kernel)
-# gdb's command that starts the board halted, with its gdb stub on a pipe (no network port), for
-# the program named after it: "<COURSE_GDB_CONNECT> '<program>'".
-# gdb hands the command to the shell: every word is quoted for it, for a course folder whose path
-# holds blanks or brackets.
-set(_board "")
-foreach(_word IN LISTS COURSE_BOARD)
-  string(REPLACE "'" "'\\''" _word "${_word}")
-  string(APPEND _board "'${_word}' ")
-endforeach()
-set(COURSE_GDB_CONNECT "target remote | exec ${_board}-S -gdb stdio -kernel")
+# The board started halted for gdb, with its gdb stub on a pipe (no network port), for the program
+# named after it: gdb connects with "target remote | <these words> <program>".
+set(COURSE_GDB_BOARD ${COURSE_BOARD} -S -gdb stdio -kernel)
 # What the course adds to every program on this board, and its footprint table.
 set(COURSE_PLATFORM "${CMAKE_CURRENT_LIST_DIR}/../cortex-m3/board.cmake")
 
