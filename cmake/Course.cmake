@@ -39,9 +39,12 @@ if(NOT _course_std_flag)
   message(FATAL_ERROR "CMAKE_CXX_STANDARD is ${CMAKE_CXX_STANDARD}, a language level that "
     "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} has no flag for: choose one it has (17 is the course's)")
 endif()
-execute_process(COMMAND "${CMAKE_CXX_COMPILER}" ${_course_std_flag} -dM -E -x c++ -
-  INPUT_FILE /dev/null OUTPUT_VARIABLE _course_macros ERROR_VARIABLE _course_error
-  RESULT_VARIABLE _course_status)
+# (The compiler reads an empty file of the build folder: no name of a null device serves every
+# host that CMake runs on.)
+set(_course_empty "${CMAKE_BINARY_DIR}/CMakeFiles/course-empty.cpp")
+file(WRITE "${_course_empty}" "")
+execute_process(COMMAND "${CMAKE_CXX_COMPILER}" ${_course_std_flag} -dM -E -x c++ "${_course_empty}"
+  OUTPUT_VARIABLE _course_macros ERROR_VARIABLE _course_error RESULT_VARIABLE _course_status)
 if(NOT _course_status EQUAL 0 OR NOT _course_macros MATCHES "#define __cplusplus ([0-9]+)L")
   message(FATAL_ERROR "${CMAKE_CXX_COMPILER} ${_course_std_flag} does not work: ${_course_error}")
 endif()
