@@ -39,9 +39,12 @@ if(NOT _course_std_flag)
   message(FATAL_ERROR "CMAKE_CXX_STANDARD is ${CMAKE_CXX_STANDARD}, a language level that "
     "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} has no flag for: choose one it has (17 is the course's)")
 endif()
-execute_process(COMMAND "${CMAKE_CXX_COMPILER}" ${_course_std_flag} -dM -E -x c++ -
-  INPUT_FILE /dev/null OUTPUT_VARIABLE _course_macros ERROR_VARIABLE _course_error
-  RESULT_VARIABLE _course_status)
+# (The compiler reads an empty file of the build folder: no name of a null device serves every
+# host that CMake runs on.)
+set(_course_empty "${CMAKE_BINARY_DIR}/CMakeFiles/course-empty.cpp")
+file(WRITE "${_course_empty}" "")
+execute_process(COMMAND "${CMAKE_CXX_COMPILER}" ${_course_std_flag} -dM -E -x c++ "${_course_empty}"
+  OUTPUT_VARIABLE _course_macros ERROR_VARIABLE _course_error RESULT_VARIABLE _course_status)
 if(NOT _course_status EQUAL 0 OR NOT _course_macros MATCHES "#define __cplusplus ([0-9]+)L")
   message(FATAL_ERROR "${CMAKE_CXX_COMPILER} ${_course_std_flag} does not work: ${_course_error}")
 endif()
@@ -94,12 +97,51 @@ if(COURSE_PLATFORM)
   include("${COURSE_PLATFORM}")
 endif()
 
+# course_lesson(<lesson folder>): adds a lesson folder to the course (the root CMakeLists.txt has
+# one such line for each lesson). Its build folder has the lesson folder's name with "_" for each
+# character that a shell needs quoted ("&", "(", ")" and the like): CMake quotes the path of an
+# object's dependency file for the shell when it holds one, and Ninja then looks for a file
+# whose name begins with a quote, finds none, and records no header for the object, so that an
+# edited header would not be compiled again.
+function(course_lesson folder)
+  string(REGEX REPLACE "[^A-Za-z0-9_./+-]" "_" build "${folder}")
+  add_subdirectory("${folder}" "${build}")
+endfunction()
+
+# course_ninja_depfile(<target> <folders...>): with Ninja, when one of the folders holds a
+# character that Ninja cannot read in a dependency file ("&" above all), every compile of
+# <target> goes through ninja-depfile.cmake, which writes those paths in a form Ninja reads
+# (it says why); without it such an object is compiled again on every build.
+set(COURSE_NINJA_DEPFILE "${CMAKE_CURRENT_LIST_DIR}/ninja-depfile.cmake")
+function(course_ninja_depfile target)
+  if(NOT CMAKE_GENERATOR MATCHES "Ninja" OR CMAKE_CXX_DEPFILE_FORMAT STREQUAL "msvc")
+    return()
+  endif()
+  get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
+  if(launcher MATCHES "ninja-depfile[.]cmake")
+    return()
+  endif()
+  foreach(folder IN LISTS ARGN)
+    if(folder MATCHES "[&'\"|;<>*?^`]")
+      if(NOT launcher)
+        set(launcher "")
+      endif()
+      set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+        "${CMAKE_COMMAND}" -P "${COURSE_NINJA_DEPFILE}" -- ${launcher})
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # course_common_settings(<target>): what every program and library of the course is built with:
 # the language level, the warnings, the sanitizers when asked for, --as-needed, the bin/ folder,
-# and for an executable what the target's platform adds.
+# dependency files that Ninja reads, and for an executable what the target's platform adds.
 function(course_common_settings target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${COURSE_BIN_DIR}")
   target_link_libraries(${target} PRIVATE course_warnings course_sanitizers course_linking)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  course_ninja_depfile(${target} "${source_dir}" "${binary_dir}")
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     course_platform_program(${target})
@@ -153,6 +195,7 @@ endfunction()
 function(course_use_lesson target program)
   cmake_parse_arguments(arg "UNIT" "" "" ${ARGN})
   course_lesson_dir(folder ${program})
+  course_ninja_depfile(${target} "${folder}")
   if(arg_UNIT)
     target_sources(${target} PRIVATE "${folder}/main.cpp")
     set_source_files_properties("${folder}/main.cpp" TARGET_DIRECTORY ${target}

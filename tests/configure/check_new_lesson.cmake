@@ -1,5 +1,5 @@
 # Adds a lesson to a copy of the course exactly as the course's README says (a folder and one
-# add_subdirectory line), configures it, and checks what the configure step says and which
+# course_lesson line), configures it, and checks what the configure step says and which
 # tests the new lesson gets.
 #   cmake -DSOURCE=<course> -DWORK=<folder> -DREADME=<ON|OFF> -DEXPECTED=<ON|OFF>
 #         -P check_new_lesson.cmake
@@ -32,8 +32,8 @@ if(EXPECTED)
 endif()
 # Its line goes after the last lesson's, in course order.
 file(READ "${WORK}/course/CMakeLists.txt" root)
-string(REPLACE "add_subdirectory(\"WordToUart/Sources\")\n"
-  "add_subdirectory(\"WordToUart/Sources\")\nadd_subdirectory(\"40-NewLesson/Sources\")\n" root "${root}")
+string(REPLACE "course_lesson(\"WordToUart/Sources\")\n"
+  "course_lesson(\"WordToUart/Sources\")\ncourse_lesson(\"40-NewLesson/Sources\")\n" root "${root}")
 file(WRITE "${WORK}/course/CMakeLists.txt" "${root}")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${WORK}/course" -B "${WORK}/build" -G Ninja

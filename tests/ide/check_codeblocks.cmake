@@ -38,11 +38,13 @@ configure_file("${CONFIG}" "${WORK}/home/.config/codeblocks/default.conf" COPYON
 file(COPY "${folder}/" DESTINATION "${WORK}/project" PATTERN "build" EXCLUDE
   PATTERN "bin" EXCLUDE PATTERN "obj" EXCLUDE)
 
-foreach(target Debug Release)
+# build(<target>): Code::Blocks builds <target> of the project as a student's Build does (not a
+# rebuild); what it printed and logged is in the variable log afterwards.
+function(build target)
   file(REMOVE "${WORK}/project/codeblocks.log" "${WORK}/project/codeblocks-debug.log")
   # A build takes a second or two; far longer means Code::Blocks is waiting for something.
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/home"
-      sh "${CMAKE_CURRENT_LIST_DIR}/with-xvfb.sh" "${CODEBLOCKS}" --no-splash-screen --no-ipc
+      sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/with-xvfb.sh" "${CODEBLOCKS}" --no-splash-screen --no-ipc
       --no-crash-handler --log-to-file --debug-log-to-file --build "--target=${target}" "${name}"
     WORKING_DIRECTORY "${WORK}/project" OUTPUT_VARIABLE log ERROR_VARIABLE log
     RESULT_VARIABLE status TIMEOUT 30)
@@ -53,11 +55,42 @@ foreach(target Debug Release)
     endif()
   endforeach()
   string(REGEX MATCH "[0-9]+ error\\(s\\), [0-9]+ warning\\(s\\)" summary "${log}")
-  string(REGEX REPLACE "\\.cbp$" "" program "${name}")
-  set(built "${WORK}/project/bin/${target}/${program}")
-  if(NOT status EQUAL 0 OR NOT summary MATCHES "^0 error\\(s\\), 0 warning\\(s\\)" OR NOT EXISTS "${built}")
+  # (A build with nothing to do prints no count of errors.)
+  if(NOT summary AND log MATCHES "Nothing to be done \\(all items are up-to-date\\)")
+    set(summary "nothing to be done")
+  endif()
+  if(NOT status EQUAL 0 OR NOT summary MATCHES "^(0 error\\(s\\), 0 warning\\(s\\)|nothing to be done)" OR NOT EXISTS "${WORK}/project/bin/${target}/${program}")
     message(FATAL_ERROR "Code::Blocks did not build ${target} cleanly (status ${status}, ${summary}):\n${log}")
   endif()
+  set(log "${log}" PARENT_SCOPE)
+  set(summary "${summary}" PARENT_SCOPE)
+endfunction()
+
+# What each unit includes, from the compiler with the project's include folders: touching a
+# header must make Code::Blocks compile again every unit that includes it.
+file(STRINGS "${PROJECT}" include_dirs REGEX "<Add directory=")
+list(TRANSFORM include_dirs REPLACE ".*<Add directory=\"([^\"]+)\".*" "-I\\1")
+set(compiled_units "${units}")
+list(FILTER compiled_units INCLUDE REGEX "[.]cpp$")
+set(headers "${units}")
+list(FILTER headers INCLUDE REGEX "[.]h$")
+foreach(unit IN LISTS compiled_units)
+  execute_process(COMMAND c++ -std=c++${LEVEL} ${include_dirs} -MM "${unit}" WORKING_DIRECTORY "${folder}"
+    OUTPUT_VARIABLE deps RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the compiler could not list what ${unit} includes")
+  endif()
+  foreach(header IN LISTS headers)
+    if(deps MATCHES "(^|[ :])${header}( |\n|$)")
+      list(APPEND "includers_${header}" "${unit}")
+    endif()
+  endforeach()
+endforeach()
+
+string(REGEX REPLACE "\\.cbp$" "" program "${name}")
+foreach(target Debug Release)
+  build(${target})
+  set(built "${WORK}/project/bin/${target}/${program}")
   # The library is built apart, as a library, and the program linked with it: not its object.
   if(NOT log MATCHES "ar -r -s bin/${target}/libSensor\\.a" OR NOT log MATCHES "-o bin/${target}/${program} [^\n]*-lSensor")
     message(FATAL_ERROR "Code::Blocks did not build libSensor.a and link ${program} with it (${target}):\n${log}")
@@ -69,3 +102,31 @@ foreach(target Debug Release)
   endif()
   message(STATUS "${target}: ${summary}, and the program prints what it should")
 endforeach()
+
+# Edits, then Build again (Debug): an untouched project compiles nothing; a touched header or
+# unit compiles again exactly the units that include it. Code::Blocks compares file times to the
+# second, so each edit waits until the second of the last build has passed, as any edit does.
+foreach(touched "" ${headers} ${compiled_units})
+  set(expected "")
+  if(touched MATCHES "[.]h$")
+    set(expected ${includers_${touched}})
+  elseif(touched)
+    set(expected "${touched}")
+  endif()
+  if(touched)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1.1)
+    file(TOUCH "${WORK}/project/${touched}")
+  endif()
+  build(Debug)
+  string(REGEX MATCHALL " -c [^ \n]+" compiled "${log}")
+  list(TRANSFORM compiled REPLACE "^ -c ${WORK}/project/" "")
+  list(SORT compiled)
+  list(SORT expected)
+  if(NOT compiled STREQUAL expected)
+    if(NOT touched)
+      set(touched "nothing")
+    endif()
+    message(FATAL_ERROR "touched ${touched}, Code::Blocks compiled [${compiled}] where [${expected}] include it:\n${log}")
+  endif()
+endforeach()
+message(STATUS "a touched header or unit compiles again exactly the units that include it")

@@ -1,5 +1,6 @@
 # Prints what each program takes of a board's memories, and fails if one passes the limits.
-#   cmake -DSIZE=<size tool> -DFLASH=<bytes> [-DRAM=<bytes>] "-DPROGRAMS=<a|b|...>" -P footprint.cmake
+#   cmake -DSIZE=<size tool> -DFLASH=<bytes> [-DRAM=<bytes>] "-DPROGRAMS=<a|b|...>"
+#         -P print-footprint.cmake
 # Flash holds the code and constants (text) and the first values of the variables (data), which
 # the start-up code copies into RAM. RAM holds those variables (data), the variables that start
 # at zero (bss) and the stack that the C library reserves at its top.

@@ -1,0 +1,81 @@
+# Every tracked path can be checked out on Windows and macOS as it is on Linux.
+#   cmake -DSOURCE=<course> [-DGIT=<git>] -P check_names.cmake
+# Their file systems ignore case: of two paths that differ only in case (cmake/Footprint.cmake
+# and cmake/footprint.cmake) a checkout keeps one, which then holds the other's text. Windows
+# also refuses a few characters and names in a path. The tracked files are git's list; in a
+# tree that is no git checkout, the files in it (build folders aside).
+cmake_minimum_required(VERSION 3.20)
+
+set(paths "")
+if(GIT AND EXISTS "${SOURCE}/.git")
+  execute_process(COMMAND "${GIT}" -c core.quotepath=off ls-files WORKING_DIRECTORY "${SOURCE}"
+    OUTPUT_VARIABLE listed RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "git ls-files failed in ${SOURCE}: ${err}")
+  endif()
+  string(REPLACE ";" "\\;" listed "${listed}")
+  string(REGEX REPLACE "\n$" "" listed "${listed}")
+  string(REPLACE "\n" ";" paths "${listed}")
+else()
+  file(GLOB_RECURSE paths RELATIVE "${SOURCE}" "${SOURCE}/*")
+  list(FILTER paths EXCLUDE REGEX "(^|/)(build|\\.git)/")
+  message(STATUS "${SOURCE} is no git checkout: checking the files in it")
+endif()
+if(NOT paths)
+  message(FATAL_ERROR "no files listed in ${SOURCE}")
+endif()
+
+# Each path and every folder on its way, keyed by its lower-case spelling.
+set(keyed "")
+set(refused "")
+string(ASCII 1 separator)
+string(ASCII 1 first)
+string(ASCII 31 last)
+set(control "${first}-${last}")
+foreach(path IN LISTS paths)
+  set(part "${path}")
+  while(NOT part STREQUAL "" AND NOT part STREQUAL ".")
+    string(TOLOWER "${part}" lower)
+    list(APPEND keyed "${lower}${separator}${part}")
+    get_filename_component(part "${part}" DIRECTORY)
+  endwhile()
+  # Windows: no < > : " | ? * \ or control character, no name that ends in a dot or a space,
+  # and none of its device names (CON, NUL, COM1, ... with or without an extension).
+  string(TOLOWER "${path}" lower)
+  if(path MATCHES "[<>:\"|?*\\${control}]|[. ](/|$)" OR
+     lower MATCHES "(^|/)(con|prn|aux|nul|com[1-9]|lpt[1-9])([.][^/]*)?(/|$)")
+    list(APPEND refused "${path}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES keyed)
+list(SORT keyed)
+
+set(clashes "")
+set(last_lower "")
+set(last_path "")
+foreach(entry IN LISTS keyed)
+  string(FIND "${entry}" "${separator}" at)
+  string(SUBSTRING "${entry}" 0 ${at} lower)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${entry}" ${at} -1 path)
+  if(lower STREQUAL last_lower)
+    list(APPEND clashes "${last_path} and ${path}")
+  endif()
+  set(last_lower "${lower}")
+  set(last_path "${path}")
+endforeach()
+
+if(clashes OR refused)
+  set(text "paths that a checkout on Windows or macOS cannot hold as they are:")
+  if(clashes)
+    list(JOIN clashes "\n  " clashes)
+    string(APPEND text "\ndiffering only in case:\n  ${clashes}")
+  endif()
+  if(refused)
+    list(JOIN refused "\n  " refused)
+    string(APPEND text "\nrefused by Windows:\n  ${refused}")
+  endif()
+  message(FATAL_ERROR "${text}")
+endif()
+list(LENGTH paths count)
+message(STATUS "${count} paths, none differing from another only in case, none refused by Windows")
