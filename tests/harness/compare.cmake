@@ -14,6 +14,9 @@
 #   exit-code      expected exit status (none: 0)
 #   stdin-from     how standard input is attached, as attach.sh names it (none: file)
 #   stdout-to      how standard output is attached, as attach.sh names it (none: file)
+#   command        instead of running the program: a command of the lesson README's "Try this"
+#                  (./course run <program> <target>), run as written in that target's suite
+#                  (check_try.cmake); the README's commands and these files must agree
 # A case's script reads STDOUT (and STDOUT_LINES, its lines without their newlines) or STDERR,
 # PROGRAM_NAME, and the facts of the target (TARGET_POINTER_SIZE, TARGET_INT_SIZE, ...; see
 # target.cmake.in). It reports what is wrong by appending a message to CASE_FAILED:

@@ -42,12 +42,13 @@ file(COPY "${folder}/" DESTINATION "${WORK}/project" PATTERN "build" EXCLUDE
 # rebuild); what it printed and logged is in the variable log afterwards.
 function(build target)
   file(REMOVE "${WORK}/project/codeblocks.log" "${WORK}/project/codeblocks-debug.log")
-  # A build takes a second or two; far longer means Code::Blocks is waiting for something.
+  # No limit of its own: the test's one limit is the suite's (a Code::Blocks that waits for
+  # something nobody answers is stopped there, with its Xvfb).
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/home"
       sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/with-xvfb.sh" "${CODEBLOCKS}" --no-splash-screen --no-ipc
       --no-crash-handler --log-to-file --debug-log-to-file --build "--target=${target}" "${name}"
     WORKING_DIRECTORY "${WORK}/project" OUTPUT_VARIABLE log ERROR_VARIABLE log
-    RESULT_VARIABLE status TIMEOUT 30)
+    RESULT_VARIABLE status)
   foreach(own codeblocks codeblocks-debug)
     if(EXISTS "${WORK}/project/${own}.log")
       file(READ "${WORK}/project/${own}.log" text)

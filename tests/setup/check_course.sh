@@ -12,7 +12,7 @@ mkdir -p "$work/tools" "$work/stand-ins"
 failures=0
 
 # The few real tools ./course uses besides the stand-ins.
-for tool in bash env sort cut sed grep dirname readlink cat; do
+for tool in bash env sort cut sed grep dirname readlink cat tr mkdir chmod; do
   ln -s "$(command -v "$tool")" "$work/tools/$tool"
 done
 
@@ -36,6 +36,13 @@ stand_in id 'echo "${USER_ID:-0}"'
 stand_in cmake '[[ $1 != --version ]] || { echo "cmake version ${CMAKE_VERSION:-3.25.1}"; exit 0; }
 [[ -f CMakePresets.json ]] || { echo "CMake Error: Could not read presets from $PWD" >&2; exit 1; }
 echo "cmake $*" >>"$WORK/log"
+# Configuring a preset (in a copy of the course, see ./course run below) makes its build folder.
+if [[ $1 == --preset && -n ${MAKES_BUILDS:-} ]]; then
+  mkdir -p "build/$2"
+  printf "%s\n" Velmora op-calc >"build/$2/programs.txt"
+  printf "#!/bin/bash\necho \"build/$2/run \$*\" >>\"\$WORK/log\"\n" >"build/$2/run"
+  chmod +x "build/$2/run"
+fi
 echo "what cmake $* says"
 [[ " $* " != *" ${CMAKE_FAILS:-none} "* ]] || exit 8'
 
@@ -160,11 +167,32 @@ run 8 "cmake --workflow --preset test-clang
 cmake --build --preset clang --target clang-tidy" "" CMAKE_FAILS=clang-tidy -- test-clang
 run 8 "cmake --workflow --preset test" "" CMAKE_FAILS=test -- test
 
+# ./course run: the target's tools only, a build folder of its own without the tests the first
+# time, then the program built and run; a second time, the folder is there. In a copy of the
+# course, whose build folders are its own.
+machine runs "$debian" "$tour_packages"
+mkdir -p "$machine/course"
+cp "$root/course" "$root/CMakePresets.json" "$machine/course/"
+COURSE="$machine/course/course" run 0 "apt-get update -qq
+$install $(bash "$root/course" packages run-avr | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
+cmake --preset avr -DBUILD_TESTING=OFF
+cmake --build --preset avr --target op-calc
+build/avr/run op-calc" "" MAKES_BUILDS=yes -- run op-calc avr
+COURSE="$machine/course/course" run 0 "cmake --build --preset avr --target op-calc
+build/avr/run op-calc" "" -- run op-calc avr
+COURSE="$machine/course/course" run 0 "cmake --preset default -DBUILD_TESTING=OFF
+cmake --build --preset default --target Velmora
+build/default/run Velmora" "" MAKES_BUILDS=yes -- run Velmora
+COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the programs are Velmora op-calc " \
+  -- run nothing avr
+COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose default, x86-32, cortex-m3, windows or avr" \
+  -- run op-calc mars
+
 # A CMake too old for the presets, and a command that does not exist.
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-x86-32|test-cortex-m3|test-windows|test-avr|test-sanitize|test-clang|bench, or ./course install|packages <command>...)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-x86-32|test-cortex-m3|test-windows|test-avr|test-sanitize|test-clang|bench, ./course run <program> [<target>], or ./course install|packages <command>...)" -- tests
 
 if ((failures)); then
   echo "check_course.sh: $failures of the runs of ./course above went wrong"

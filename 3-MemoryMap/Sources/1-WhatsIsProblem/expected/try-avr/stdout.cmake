@@ -1,0 +1,2 @@
+# What the run case holds the program to: here on a target with smaller pointers.
+include("${LESSON}/expected/run/stdout.cmake")

@@ -1,0 +1,10 @@
+# On the ATmega328P the course is built at C++14: the last line gives 201402.
+list(LENGTH STDOUT_LINES count)
+if(count LESS 5)
+  list(APPEND CASE_FAILED "expected five lines")
+else()
+  list(GET STDOUT_LINES 4 last)
+  if(NOT last MATCHES "201402$")
+    list(APPEND CASE_FAILED "the last line does not end in 201402: ${last}")
+  endif()
+endif()
