@@ -19,7 +19,11 @@ set(lesson "${WORK}/course/40-NewLesson/Sources")
 file(WRITE "${lesson}/main.cpp" "#include <cstdio>\n\nint main()\n{\n    puts(\"new\");\n    return 0;\n}\n")
 file(WRITE "${lesson}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
 project(new-lesson LANGUAGES CXX)
-include(\"\${CMAKE_CURRENT_LIST_DIR}/../../cmake/Course.cmake\")
+include(\"\${CMAKE_CURRENT_LIST_DIR}/../../cmake/Course.cmake\" OPTIONAL RESULT_VARIABLE course)
+if(NOT course)
+  message(FATAL_ERROR \"This lesson builds with the course's settings, which must be at \"
+    \"../../cmake/Course.cmake from its folder: configure it where it stands in the course.\")
+endif()
 
 add_executable(new-lesson main.cpp)
 course_program(new-lesson)

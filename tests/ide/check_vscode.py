@@ -440,6 +440,15 @@ def check_files(lesson, board, board_gdb):
                 problem(f"task {task['label']!r} does not start the course's board for {name!r}: it is\n"
                         f"  {task.get('type')} {task.get('command')} {task.get('args')}\nnot\n"
                         f"  process qemu-system-arm {wanted}")
+    # The README names the launches a student chooses from: by their names in launch.json.
+    readme = os.path.join(lesson.folder, "README.md")
+    with open(readme, encoding="utf-8") as file:
+        text = file.read()
+    section = text.split("\n## In VS Code\n", 1)[1].split("\n## ", 1)[0] if "\n## In VS Code\n" in text else ""
+    named = re.findall(r'^- "([^"]+)":', section, re.M)
+    names = [config.get("name") for config in lesson.launch]
+    if named and sorted(named) != sorted(names):
+        problem(f"README.md names the launches {named}, but launch.json has {names}")
     if not problems:
         ok("tasks.json and launch.json say what every system needs")
 

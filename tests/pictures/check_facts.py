@@ -92,6 +92,9 @@ PROMISES = [
      and within(section(f, ".bss")["address"], f["regions"]["RAM"])),
     ("memory-map", "the student table lies in bss",
      lambda f, t: within(f["table address"], section(f, ".bss"))),
+    ("memory-map", "main's stack is at the top of RAM, in the 2 KiB below its end",
+     lambda f, t: 0 < f["regions"]["RAM"]["address"] + f["regions"]["RAM"]["size"]
+     - f["stack"]["stack pointer address"] <= 2048),
     ("memory-map", "main's stack lies in RAM, above every section",
      lambda f, t: within(f["stack"]["stack pointer address"], f["regions"]["RAM"])
      and all(f["stack"]["stack pointer address"] >= s["address"] + s["size"]
