@@ -80,22 +80,9 @@ endif()
 
 # Every program lands in bin/ of the build tree, whichever lesson folder it comes from.
 set(COURSE_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
-set(COURSE_SUPPORT_DIR "${CMAKE_CURRENT_LIST_DIR}/support")
 
-# Hooks that a target's platform file overrides; for this machine they add nothing.
-#   course_platform_program(<target>)  what a bare board adds to each executable (start-up code,
-#                                      memory layout, map file)
-#   course_footprint(<programs...>)    the board's footprint table and its limits
-function(course_platform_program target)
-endfunction()
-function(course_footprint)
-endfunction()
-# What a platform file may turn off: the output check of every program (support/output_check.cpp).
-set(COURSE_CHECKS_OUTPUT ON)
-# A cross toolchain file names its platform file in COURSE_PLATFORM.
-if(COURSE_PLATFORM)
-  include("${COURSE_PLATFORM}")
-endif()
+# The target this build is for, from its folder in targets/ (Target.cmake says what a target is).
+include("${CMAKE_CURRENT_LIST_DIR}/Target.cmake")
 
 # course_lesson(<lesson folder>): adds a lesson folder to the course (the root CMakeLists.txt has
 # one such line for each lesson). Its build folder has the lesson folder's name with "_" for each
@@ -149,7 +136,7 @@ function(course_common_settings target)
 endfunction()
 
 # course_program(<target>): a lesson's program. Besides the common settings it gets a unit of
-# the course's own that turns lost output into a failure (support/output_check.cpp), and it is
+# the course's own that turns lost output into a failure (targets/shared/output_check.cpp), and it is
 # entered in the course's list of programs, in the order the lessons are added, with its lesson
 # folder: the tour and every test of the course find the lessons there.
 function(course_program target)
@@ -157,7 +144,7 @@ function(course_program target)
   if(COURSE_CHECKS_OUTPUT)
     set(check "${CMAKE_CURRENT_BINARY_DIR}/${target}-output-check.cpp")
     file(CONFIGURE OUTPUT "${check}" CONTENT
-      "#define COURSE_PROGRAM_NAME \"${target}\"\n#include \"${COURSE_SUPPORT_DIR}/output_check.cpp\" // NOLINT(bugprone-suspicious-include): one copy a program, with its name\n")
+      "#define COURSE_PROGRAM_NAME \"${target}\"\n#include \"${COURSE_SHARED_DIR}/output_check.cpp\" // NOLINT(bugprone-suspicious-include): one copy a program, with its name\n")
     target_sources(${target} PRIVATE "${check}")
   endif()
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS "${target}")

@@ -4,12 +4,8 @@
 #   cmake --build <build folder> --target gdb-<program>   runs one session
 include_guard(GLOBAL)
 
-# The debugger for this target: gdb for programs of this machine; a board's toolchain file has
-# already required gdb-multiarch. A target of another kind that names no debugger (Windows,
-# whose programs run under Wine) has no sessions.
-if(NOT COURSE_GDB AND NOT CMAKE_CROSSCOMPILING)
-  find_program(COURSE_GDB NAMES gdb)
-endif()
+# The debugger for this target is COURSE_GDB (Target.cmake: gdb for this machine's own builds,
+# a board's from its toolchain file); a target without one has no sessions.
 
 # How gdb reaches a board: the command that starts the board halted with its gdb stub on a pipe
 # (COURSE_GDB_BOARD, from the board's toolchain file), as gdb's "target remote |" takes it.
@@ -29,7 +25,10 @@ function(course_gdb_command variable file)
     set(arg_CONNECT "${COURSE_GDB_CONNECT}")
   endif()
   if(arg_CONNECT)
-    set(connect -x "${COURSE_SUPPORT_DIR}/gdb-connect.py" -ex "course-connect ${arg_CONNECT} '${file}'")
+    # Never the program on this machine instead: gdb must not run a board's image here, even if
+    # the connection could not be made.
+    set(connect -ex "set auto-connect-native-target off" -x "${COURSE_SHARED_DIR}/gdb-connect.py"
+      -ex "course-connect ${arg_CONNECT} '${file}'")
   endif()
   set(${variable} "${COURSE_GDB}" -nx -batch ${connect} ${arg_UNPARSED_ARGUMENTS} "${file}" PARENT_SCOPE)
 endfunction()

@@ -1,23 +1,36 @@
-# course_require(<target name> <variable> <program> <Debian package> [<variable> <program> <package> ...])
-# Finds each program on the PATH and stores its full path in <variable>. If any is missing, the
-# configure step stops with one line per missing program, naming the package to install, so that
-# a missing tool is named at once instead of as a compiler test's failure or a test's
-# "No such file or directory" much later.
+# course_require_packages(<target name> <packages file>)
+# Finds what the target's packages file (targets/<name>/packages) names: each program on the PATH,
+# into COURSE_TOOL_<program> (COURSE_TOOL_arm-none-eabi-g++), and each file where the package
+# puts it. If any is missing, the configure step stops with one line for each, naming the Debian
+# package to install, so that a missing tool is named at once instead of as a compiler test's
+# failure or a test's "No such file or directory" much later. ./course reads the same file.
 include_guard(GLOBAL)
 
-function(course_require target)
+function(course_require_packages target file)
+  file(STRINGS "${file}" entries REGEX "^[^#]")
   set(missing "")
   set(packages "")
-  while(ARGN)
-    list(POP_FRONT ARGN variable program package)
+  foreach(entry IN LISTS entries)
+    if(NOT entry MATCHES "^([^:]+):(.+)$")
+      message(FATAL_ERROR "${file}: \"${entry}\" is not \"<package>:<program or file>\"")
+    endif()
+    set(package "${CMAKE_MATCH_1}")
+    set(check "${CMAKE_MATCH_2}")
+    if(IS_ABSOLUTE "${check}")
+      if(NOT EXISTS "${check}")
+        string(APPEND missing "\n  ${check} is missing: it comes with the Debian package ${package}")
+        list(APPEND packages ${package})
+      endif()
+      continue()
+    endif()
     # Only the PATH, as a shell would look: a tool that is not on it is not there for the user.
-    find_program(${variable} NAMES ${program} NO_CMAKE_PATH NO_CMAKE_ENVIRONMENT_PATH
+    find_program(COURSE_TOOL_${check} NAMES ${check} NO_CMAKE_PATH NO_CMAKE_ENVIRONMENT_PATH
       NO_CMAKE_SYSTEM_PATH NO_CMAKE_INSTALL_PREFIX)
-    if(NOT ${variable})
-      string(APPEND missing "\n  ${program} is missing: it comes with the Debian package ${package}")
+    if(NOT COURSE_TOOL_${check})
+      string(APPEND missing "\n  ${check} is missing: it comes with the Debian package ${package}")
       list(APPEND packages ${package})
     endif()
-  endwhile()
+  endforeach()
   if(missing)
     list(REMOVE_DUPLICATES packages)
     list(JOIN packages " " packages)

@@ -8,13 +8,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/Debugger.cmake")
 get_property(_course_programs GLOBAL PROPERTY COURSE_PROGRAMS)
 set(_tour "set(TOUR_ROOT [=[${PROJECT_SOURCE_DIR}]=])\n")
 string(APPEND _tour "set(TOUR_EMULATOR [=[${CMAKE_CROSSCOMPILING_EMULATOR}]=])\n")
-# What the tour says of a silent program it cannot show: how to install gdb, or, on a target the
-# course has no debugger for, where its memory can be seen.
-if(CMAKE_CROSSCOMPILING AND NOT COURSE_GDB)
-  set(_no_session "this target has no debugger session: see it in the default or cortex-m3 build")
-else()
-  set(_no_session "install gdb (the Debian package gdb) to see its memory")
-endif()
+# What the tour says of a silent program it cannot show: why this target has no debugger.
+set(_no_session "no debugger session here: ${COURSE_NO_DEBUGGER}")
 string(APPEND _tour "set(TOUR_NO_SESSION [=[${_no_session}]=])\n")
 foreach(_program IN LISTS _course_programs)
   course_lesson_dir(_folder ${_program})

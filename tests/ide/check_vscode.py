@@ -22,8 +22,8 @@ free port and put it in place of the documented one (other tests, or a student's
 hold that one); the files keep theirs.
 
 Both ways, the files are checked for what no run on Linux shows: each board task starts the
-course's board (cmake/cortex-m3/board-command.cmake, given as two ;-lists), a shell task has no
-&& or || (PowerShell 5.1, VS Code's shell on Windows, has neither), every launch configuration
+course's board (targets/cortex-m3/board-command.cmake, given as two ;-lists), a shell task has
+no && or || (PowerShell 5.1, VS Code's shell on Windows, has neither), every launch configuration
 says what to do on Windows and macOS.
 
 (In Python, not CMake like the other checks: a task in a pseudo-terminal of its own, running in

@@ -44,12 +44,12 @@ function(real variable path base)
   set(${variable} "${path}" PARENT_SCOPE)
 endfunction()
 
-# The copy: the whole course, or cmake/ and the lesson folder, in the same places; never a
-# build folder.
+# The copy: the whole course, or the course's cmake/ and targets/ and the lesson folder, in the
+# same places; never a build folder.
 file(REMOVE_RECURSE "${WORK}")
 set(course "${WORK}/course")
 if(LESSON)
-  set(entries cmake "${LESSON}")
+  set(entries cmake targets "${LESSON}")
 else()
   file(GLOB entries RELATIVE "${SOURCE}" "${SOURCE}/*")
   list(FILTER entries EXCLUDE REGEX "^(build|\\.git|tests)$")

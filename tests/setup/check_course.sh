@@ -172,7 +172,7 @@ run 8 "cmake --workflow --preset test" "" CMAKE_FAILS=test -- test
 # course, whose build folders are its own.
 machine runs "$debian" "$tour_packages"
 mkdir -p "$machine/course"
-cp "$root/course" "$root/CMakePresets.json" "$machine/course/"
+cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
 COURSE="$machine/course/course" run 0 "apt-get update -qq
 $install $(bash "$root/course" packages run-avr | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
 cmake --preset avr -DBUILD_TESTING=OFF
@@ -185,14 +185,14 @@ cmake --build --preset default --target Velmora
 build/default/run Velmora" "" MAKES_BUILDS=yes -- run Velmora
 COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the programs are Velmora op-calc " \
   -- run nothing avr
-COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose default, x86-32, cortex-m3, windows or avr" \
+COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose default, avr, cortex-m3, windows or x86-32" \
   -- run op-calc mars
 
 # A CMake too old for the presets, and a command that does not exist.
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-x86-32|test-cortex-m3|test-windows|test-avr|test-sanitize|test-clang|bench, ./course run <program> [<target>], or ./course install|packages <command>...)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-avr|test-cortex-m3|test-windows|test-x86-32|test-sanitize|test-clang|bench, ./course run <program> [<target>], ./course install|packages <command>..., or ./course suites)" -- tests
 
 if ((failures)); then
   echo "check_course.sh: $failures of the runs of ./course above went wrong"

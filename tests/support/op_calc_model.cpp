@@ -236,29 +236,31 @@ std::string randomOpCalcInput(unsigned seed, int entries, const OpCalcTarget& ta
     while ((root + 1) * (root + 1) <= target.intMax) {
         root++;
     }
-    std::vector<std::string> magnitudes = {"0",
-                                           "1",
-                                           "2",
-                                           "3",
-                                           "4",
-                                           "7",
-                                           "9",
-                                           "10",
-                                           "46340",
-                                           "46341",
-                                           "65536",
-                                           "2147483647",
-                                           "2147483648",
-                                           "3000000000",
-                                           "4294967296",
-                                           "21474836480",
-                                           "9223372036854775807",
-                                           "9223372036854775808",
-                                           "99999999999999999999999999"};
-    for (const long long edge :
-         {target.intMax - 1, target.intMax, target.intMax + 1, target.intMax + 2, root, root + 1}) {
-        magnitudes.push_back(std::to_string(edge));
-    }
+    const std::vector<std::string> magnitudes = {"0",
+                                                 "1",
+                                                 "2",
+                                                 "3",
+                                                 "4",
+                                                 "7",
+                                                 "9",
+                                                 "10",
+                                                 "46340",
+                                                 "46341",
+                                                 "65536",
+                                                 "2147483647",
+                                                 "2147483648",
+                                                 "3000000000",
+                                                 "4294967296",
+                                                 "21474836480",
+                                                 "9223372036854775807",
+                                                 "9223372036854775808",
+                                                 "99999999999999999999999999",
+                                                 std::to_string(target.intMax - 1),
+                                                 std::to_string(target.intMax),
+                                                 std::to_string(target.intMax + 1),
+                                                 std::to_string(target.intMax + 2),
+                                                 std::to_string(root),
+                                                 std::to_string(root + 1)};
     const std::vector<std::string> signs = {"", "", "", "", "", "-", "-", "+", "--"};
     const std::vector<std::string> zeros = {"", "", "", "0", "000"};
     const std::vector<std::string> blanks = {"", "", "", "", " ", "\t", "\v", "\f", "\r\n", "\n"};

@@ -29,7 +29,7 @@ import os
 import sys
 import threading
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "shared"))
 import emulator  # noqa: E402  pylint: disable=wrong-import-position
 
 DLE, SO, SI, EOT, NAK, ACK = 0x10, 0x0E, 0x0F, 0x04, 0x15, 0x06

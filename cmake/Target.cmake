@@ -1,0 +1,95 @@
+# What a target of the course is: one folder, targets/<name>/, and this contract. Course.cmake
+# includes this file once the compiler is known; everything about the target comes from its folder.
+#
+# targets/<name>/ holds:
+#   toolchain.cmake   (every target but this machine's own, targets/x86-64) the CMake toolchain
+#                     file its presets name: compilers and flags, the settings marked (toolchain)
+#                     below, and COURSE_TARGET_DIR, its own folder. Without one the build is for
+#                     this machine.
+#   presets.json      its CMake presets: configure, build and test presets named <name> and the
+#                     workflow test-<name>; the course's CMakePresets.json includes it (one line).
+#   packages          the Debian packages it needs, "<package>:<what shows it is there>" a line
+#                     (a program on the PATH, or a file the package installs). ./course installs
+#                     them for test-<name> and run <program> <name>; the toolchain finds its tools
+#                     in them (course_require_packages() in Require.cmake) and names what is
+#                     missing by its package.
+#   target.cmake      (optional) the settings marked (target.cmake) below, read here.
+#   its own files     a console, a runner, headers that only it uses. What several targets share
+#                     (the semihosting console, the short strerror, the output check, the
+#                     emulator's runner, gdb's connection) is in targets/shared/.
+#
+# Every setting a target may give, its default, and what the course does without it:
+#   COURSE_TARGET_NAME           (target.cmake) its name in the README's table of targets, which
+#                                the test facts.readme holds to what it reports. Default:
+#                                "<processor> <system>", as "x86-64 Linux" for this machine.
+#   COURSE_TARGET_CXX_STANDARD   (toolchain) the language level its compiler can do. Default: 17,
+#                                the course's own.
+#   CMAKE_CROSSCOMPILING_EMULATOR (toolchain) the command that runs one of its programs on this
+#                                machine, the program after it: an emulator, through a runner of
+#                                targets/shared that stops it with its caller. Default: none: the
+#                                program runs as it is. The tests, the tour and <build>/run use it.
+#   CMAKE_SIZE                   (toolchain) its size tool, for the footprint. Default: none.
+#   course_platform_program(<target>)  (target.cmake) what the course adds to each executable:
+#                                start-up code, its console, a map file. Default: nothing.
+#   COURSE_CHECKS_OUTPUT         (target.cmake) OFF where a program's writes cannot fail (a UART,
+#                                whose runner checks the host's side instead). Default: ON: every
+#                                program gets targets/shared/output_check.cpp.
+#   COURSE_NEWLINE               (target.cmake) CRLF where the C library writes its streams in text
+#                                mode, and reads standard input so. Default: LF.
+#   COURSE_READ_ERRORS_UNSEEN    (target.cmake) why an input that cannot be read reaches the program
+#                                as the end of its input, where it does. Default: empty: those cases
+#                                run; with a reason they are left out, with it.
+#   COURSE_GDB                   (toolchain) the debugger for its programs. Default: gdb for this
+#                                machine's own builds; none for another target.
+#   COURSE_GDB_BOARD             (toolchain) the command that starts one of its programs halted with
+#                                a gdb stub on its standard input and output, the program after it;
+#                                gdb connects through it (Debugger.cmake). Default: none: gdb runs
+#                                the program itself.
+#   COURSE_NO_DEBUGGER           (target.cmake) why a target without COURSE_GDB has no debugger:
+#                                its debugger tests, tour sessions, pictures and walks are left out
+#                                with this reason. Default: "there is no debugger for this target".
+#   COURSE_NO_UNIT_TESTS         (target.cmake) why GoogleTest cannot run on it. Default: empty: the
+#                                unit tests run there (through its emulator).
+#   COURSE_FLASH_BYTES, COURSE_RAM_BYTES  (target.cmake) its memories' limits: with a flash limit
+#                                the build has the target "footprint" (a table of every image) and
+#                                the test footprint.limits. Default: none: no footprint.
+# The presets name the build folder build/<preset>, and COURSE_TARGET, the name ./course run and
+# the lessons' "Try this" give the target (its preset's; "default" for this machine's).
+include_guard(GLOBAL)
+
+set(COURSE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." CACHE INTERNAL "The course's folder")
+get_filename_component(COURSE_ROOT "${COURSE_ROOT}" ABSOLUTE)
+set(COURSE_SHARED_DIR "${COURSE_ROOT}/targets/shared")
+if(NOT COURSE_TARGET_DIR)
+  set(COURSE_TARGET_DIR "${COURSE_ROOT}/targets/x86-64")
+endif()
+
+# The defaults, before the target's own settings.
+function(course_platform_program target)
+endfunction()
+set(COURSE_CHECKS_OUTPUT ON)
+set(COURSE_NEWLINE LF)
+set(COURSE_READ_ERRORS_UNSEEN "")
+set(COURSE_NO_UNIT_TESTS "")
+if(NOT COURSE_GDB AND NOT CMAKE_CROSSCOMPILING)
+  find_program(COURSE_GDB NAMES gdb)
+endif()
+
+if(EXISTS "${COURSE_TARGET_DIR}/target.cmake")
+  include("${COURSE_TARGET_DIR}/target.cmake")
+endif()
+
+if(NOT COURSE_TARGET_NAME)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(COURSE_TARGET_NAME "x86-64 ${CMAKE_SYSTEM_NAME}")
+  else()
+    set(COURSE_TARGET_NAME "${CMAKE_SYSTEM_PROCESSOR} ${CMAKE_SYSTEM_NAME}")
+  endif()
+endif()
+if(NOT COURSE_GDB AND NOT COURSE_NO_DEBUGGER)
+  if(CMAKE_CROSSCOMPILING)
+    set(COURSE_NO_DEBUGGER "there is no debugger for this target")
+  else()
+    set(COURSE_NO_DEBUGGER "gdb is missing: it comes with the Debian package gdb")
+  endif()
+endif()

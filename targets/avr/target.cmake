@@ -1,0 +1,25 @@
+# The ATmega328P board's settings (cmake/Target.cmake says what each one means).
+set(COURSE_TARGET_NAME "ATmega328P")
+
+# What every program needs on the board: the console on the UART (console.cpp), a short
+# strerror(), and a .map file beside the program. The lessons include the C++ names of the C
+# headers (<cstdio>), which avr-libc does not ship: include/ gives them, each the C header itself.
+include_directories(BEFORE SYSTEM "${COURSE_TARGET_DIR}/include")
+function(course_platform_program target)
+  target_sources(${target} PRIVATE "${COURSE_TARGET_DIR}/console.cpp"
+    "${COURSE_SHARED_DIR}/short_strerror.cpp")
+  # The console sees the program end through exit(), which the linker hands it (--wrap).
+  target_link_options(${target} PRIVATE "-Wl,--wrap=exit" "-Wl,-Map=$<TARGET_FILE:${target}>.map")
+endfunction()
+
+# The part's 32 KiB of flash and 2 KiB of RAM. RAM is what runs out first here: what data and bss
+# leave of it is all the stack has.
+set(COURSE_FLASH_BYTES 32768)
+set(COURSE_RAM_BYTES 2048)
+
+# A write to the UART cannot fail, so the course's output check has nothing to find here; whether
+# the output reaches the host's file or pipe is the runner's to check, and it says so the same way.
+set(COURSE_CHECKS_OUTPUT OFF)
+
+set(COURSE_NO_DEBUGGER "QEMU 7.2's AVR gdb stub and Debian's gdb do not agree on the registers")
+set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")

@@ -1,0 +1,26 @@
+# The course on an 8-bit ATmega328P (QEMU's "uno" board, an Arduino Uno), built with Debian's
+# avr-g++ and avr-libc. int and pointers have 2 bytes here; flash is 32 KiB and RAM 2 KiB. The
+# console is the board's one UART, which run-on-uno (beside this file) connects to this
+# machine's standard streams (the protocol is written down in run-on-uno.py).
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR avr)
+
+set(COURSE_TARGET_DIR "${CMAKE_CURRENT_LIST_DIR}")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/Require.cmake")
+course_require_packages(avr "${COURSE_TARGET_DIR}/packages")
+set(CMAKE_CXX_COMPILER "${COURSE_TOOL_avr-g++}")
+set(CMAKE_SIZE "${COURSE_TOOL_avr-size}")
+
+# Debian's avr-g++ is GCC 5, whose C++17 is unfinished: the course builds at C++14 here.
+set(COURSE_TARGET_CXX_STANDARD 14)
+set(CMAKE_CXX_FLAGS_INIT "-mmcu=atmega328p -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
+# Built for size, as flash is what a small part runs out of first; with debug info.
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -g")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-mmcu=atmega328p -Wl,--gc-sections")
+
+# CTest runs each test program on the board, through the runner.
+set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/run-on-uno" "${COURSE_TOOL_qemu-system-avr}")
+
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,0 +1,22 @@
+# The Cortex-M3 board's settings (cmake/Target.cmake says what each one means).
+set(COURSE_TARGET_NAME "Cortex-M3")
+
+# What every program needs on the bare board: the three streams of the console (semihosting), a
+# short strerror(), and a .map file beside the program. (picolibc brings the vector table, the
+# start-up code and the memory layout.)
+function(course_platform_program target)
+  target_sources(${target} PRIVATE "${COURSE_SHARED_DIR}/semihosting_console.cpp"
+    "${COURSE_SHARED_DIR}/short_strerror.cpp")
+  target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
+endfunction()
+
+# Every image within 6 KiB of flash. RAM is plenty on this board (4 MiB); the footprint table
+# shows what each image takes of it all the same.
+set(COURSE_FLASH_BYTES 6144 CACHE STRING "Flash that every image must fit in")
+
+# The board reads its input through the emulator's semihosting, whose read call cannot report an
+# error: to the program, an unreadable input is the end of the input.
+set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read as the end of the input, so the board cannot tell them apart")
+
+# GoogleTest needs a hosted C++ library (threads, files, exceptions), which the board has not.
+set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")

@@ -1,0 +1,23 @@
+# .editorconfig says for the C++ sources what .clang-format says: an editor writes them as the
+# format check wants them.
+#   cmake -DSOURCE=<course root> -P check_editorconfig.cmake
+cmake_minimum_required(VERSION 3.20)
+file(READ "${SOURCE}/.clang-format" format)
+file(READ "${SOURCE}/.editorconfig" editor)
+string(REGEX MATCH "\nIndentWidth: ([0-9]+)" _ "${format}")
+set(indent "${CMAKE_MATCH_1}")
+string(REGEX MATCH "\nColumnLimit: ([0-9]+)" _ "${format}")
+set(columns "${CMAKE_MATCH_1}")
+string(REGEX MATCH "\n\\[\\*\\.{cpp,h}\\]\n([^[]*)" _ "${editor}")
+set(section "${CMAKE_MATCH_1}")
+set(wrong "")
+if(NOT section MATCHES "indent_size = ${indent}\n")
+  list(APPEND wrong "its [*.{cpp,h}] section has no indent_size = ${indent} (.clang-format's IndentWidth)")
+endif()
+if(NOT section MATCHES "max_line_length = ${columns}\n")
+  list(APPEND wrong "its [*.{cpp,h}] section has no max_line_length = ${columns} (.clang-format's ColumnLimit)")
+endif()
+if(wrong)
+  list(JOIN wrong "\n  " wrong)
+  message(FATAL_ERROR "${SOURCE}/.editorconfig:\n  ${wrong}")
+endif()
