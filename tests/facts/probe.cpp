@@ -1,6 +1,7 @@
 // Prints the facts of the target that no lesson prints, one "<name>: <value>" a line, for the
-// course README's table of the five targets (collect.cmake reads them): the sizes of int, long
-// and the student table's record, the first readings the sensors draw, and the C library.
+// course README's table of targets (collect.cmake reads them): the sizes of int, long and the
+// student table's record, the first readings the sensors draw, how uart-bytes' word lies in
+// memory (the target's byte order), and the C library.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,14 @@ int main()
     printf("readings:");
     for (int i = 0; i < 4; i++) {
         printf(" %d", rand() % 100);
+    }
+    printf("\n");
+    // uart-bytes' word, byte by byte from its lowest address: its first byte tells the byte order.
+    const uint32_t word = 0xAABBCCDD;
+    const unsigned char* byte = reinterpret_cast<const unsigned char*>(&word);
+    printf("word in memory:");
+    for (size_t i = 0; i < sizeof word; i++) {
+        printf(" %02X", static_cast<unsigned>(byte[i]));
     }
     printf("\n");
 #if defined(__GLIBC__)
