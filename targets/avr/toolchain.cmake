@@ -1,7 +1,7 @@
 # The course on an 8-bit ATmega328P (QEMU's "uno" board, an Arduino Uno), built with Debian's
 # avr-g++ and avr-libc. int and pointers have 2 bytes here; flash is 32 KiB and RAM 2 KiB. The
 # console is the board's one UART, which run-on-uno (beside this file) connects to this
-# machine's standard streams (the protocol is written down in run-on-uno.py).
+# machine's standard streams (the protocol is written down in targets/shared/framed_runner.py).
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR avr)
 

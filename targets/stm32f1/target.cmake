@@ -1,0 +1,23 @@
+# The STM32F1 board's settings (cmake/Target.cmake says what each one means).
+set(COURSE_TARGET_NAME "STM32F1")
+
+# What every program needs on the board: the console on USART1 (targets/shared/uart-console.cmake,
+# on the driver uart.cpp), a short strerror(), and a .map file beside the program. (picolibc
+# brings the vector table, the start-up code and the memory layout.)
+include("${COURSE_SHARED_DIR}/uart-console.cmake")
+function(course_platform_program target)
+  course_uart_console(${target} "${COURSE_TARGET_DIR}/uart.cpp")
+endfunction()
+
+# The smallest board's memories: the STM32F103C8's 64 KiB of flash, and the 8 KiB of RAM of the
+# emulated STM32F100RB (the STM32F103s have 20 KiB). Of the RAM, picolibc keeps 2 KiB for the stack.
+set(COURSE_FLASH_BYTES 65536)
+set(COURSE_RAM_BYTES 8192)
+
+# A write to the USART cannot fail, so the course's output check has nothing to find here;
+# whether the output reaches the host's file or pipe is the runner's to check, and it says so the
+# same way.
+set(COURSE_CHECKS_OUTPUT OFF)
+
+# GoogleTest needs a hosted C++ library (threads, files, exceptions), which the board has not.
+set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")
