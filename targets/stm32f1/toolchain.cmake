@@ -37,6 +37,18 @@ set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/run-on-stm32f1" 
 set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/run-emulator" "${COURSE_TOOL_qemu-system-arm}"
   ${COURSE_BOARD_ARGUMENTS} -serial none -S -gdb stdio -kernel)
 
+# The board with its serial line left to the caller (-serial ...), then "-kernel <image>": the test of
+# the plain console puts the line on a pseudo-terminal.
+set(COURSE_UART_BOARD "${COURSE_TOOL_qemu-system-arm}" -M stm32vldiscovery -nographic)
+set(COURSE_UART_BOARD_LOAD -kernel)
+# A build with the plain console (COURSE_PLAIN_CONSOLE, for a real board) has no framing for the
+# runner: its programs run on the emulated board with the serial line straight on this terminal
+# (Ctrl-C ends QEMU there).
+if(COURSE_PLAIN_CONSOLE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/../shared/run-emulator" ${COURSE_UART_BOARD}
+    -monitor none -serial stdio ${COURSE_UART_BOARD_LOAD})
+endif()
+
 # A program links only with the board's console, which gives exit() its end (_exit, uart.cpp): CMake's
 # check of the compiler builds a library instead.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
