@@ -33,6 +33,10 @@ if(COURSE_PLAIN_CONSOLE)
     -monitor none -serial stdio ${COURSE_UART_BOARD_LOAD})
 endif()
 
+# A program into a real Uno's flash (cmake/Flash.cmake): flash-uno beside this file, with avrdude.
+get_filename_component(_bin "${COURSE_TOOL_avr-size}" DIRECTORY)
+set(COURSE_FLASH sh "${CMAKE_CURRENT_LIST_DIR}/flash-uno" "${_bin}/avr-objcopy")
+
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -52,6 +52,10 @@ endif()
 # A program links only with the board's console, which gives exit() its end (_exit, uart.cpp): CMake's
 # check of the compiler builds a library instead.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+# A program into a real board's flash (cmake/Flash.cmake): flash-stlink beside this file, with
+# OpenOCD and an ST-Link.
+set(COURSE_FLASH sh "${CMAKE_CURRENT_LIST_DIR}/flash-stlink" "${COURSE_TOOL_arm-none-eabi-objcopy}")
+
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
