@@ -30,7 +30,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "--crt0=hosted -Wl,--gc-sections -Wl,--defsym=__
 # The emulated board, after the emulator's name (the IDE test holds VS Code's board task to it).
 include("${CMAKE_CURRENT_LIST_DIR}/board-command.cmake")
 # CTest runs each test program on the board, through the runner.
-set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/run-on-stm32f1" "${COURSE_TOOL_qemu-system-arm}")
+
 # The board started halted for gdb, with its gdb stub on a pipe (no network port) and its serial
 # line unconnected, for the program named after it: gdb connects with "target remote | <these
 # words> <program>".
@@ -40,7 +40,16 @@ set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/run-emulator" "${CO
 # The board with its serial line left to the caller (-serial ...), then "-kernel <image>": the test of
 # the plain console puts the line on a pseudo-terminal.
 set(COURSE_UART_BOARD "${COURSE_TOOL_qemu-system-arm}" -M stm32vldiscovery -nographic)
+# QEMU gives the USARTs the serial lines in order: with the console on USART2 (target.cmake), the
+# first line, USART1's, has nothing at its end.
+set(_serial "")
+if(COURSE_STM32F1_USART EQUAL 2)
+  list(APPEND COURSE_UART_BOARD -serial null)
+  set(_serial --usart=2)
+endif()
 set(COURSE_UART_BOARD_LOAD -kernel)
+# CTest runs each test program on the board, through the runner.
+set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/run-on-stm32f1" ${_serial} "${COURSE_TOOL_qemu-system-arm}")
 # A build with the plain console (COURSE_PLAIN_CONSOLE, for a real board) has no framing for the
 # runner: its programs run on the emulated board with the serial line straight on this terminal
 # (Ctrl-C ends QEMU there).

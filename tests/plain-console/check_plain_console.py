@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """check_plain_console.py --source <course> --toolchain <file> --build-type <type> --ninja <ninja>
     --work <folder> --board <emulator;arguments> --load <option> --runner <runner;arguments>
-    <framed program>...
+    [--define <NAME=value>]... <framed program>...
 
 A board's plain console (COURSE_PLAIN_CONSOLE) as a student at a serial terminal program meets
-it. The course is built again in <work> with the plain console, for the same target; then each
+it. The course is built again in <work> with the plain console, for the same target (and the
+settings --define gives, as a student's own build may have them); then each
 program runs on the emulated board (<board> -serial pty <load> <image>), halted until the test
 has opened the pseudo-terminal that QEMU gives its serial line, as a serial terminal program
 opens a port (pyserial: raw, 115200 baud, 8N1), as a student opens the terminal and then presses
@@ -43,7 +44,7 @@ def build(args, programs):
     configure = ["cmake", "-S", args.source, "-B", args.work, "-G", "Ninja",
                  f"-DCMAKE_MAKE_PROGRAM={args.ninja}", f"--toolchain={args.toolchain}",
                  f"-DCMAKE_BUILD_TYPE={args.build_type}", "-DCOURSE_PLAIN_CONSOLE=ON",
-                 "-DBUILD_TESTING=OFF"]
+                 "-DBUILD_TESTING=OFF", *[f"-D{define}" for define in args.define]]
     for command in (configure, ["cmake", "--build", args.work, "--target", *names]):
         done = subprocess.run(command, capture_output=True, check=False)
         if done.returncode != 0:
@@ -119,6 +120,7 @@ def main():
     parser = argparse.ArgumentParser()
     for option in ("source", "toolchain", "build-type", "ninja", "work", "board", "load", "runner"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--define", action="append", default=[])
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
     board = args.board.split(";")
