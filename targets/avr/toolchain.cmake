@@ -21,8 +21,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-mmcu=atmega328p -Wl,--gc-sections")
 # CTest runs each test program on the board, through the runner.
 set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/run-on-uno" "${COURSE_TOOL_qemu-system-avr}")
 
-# The board with its serial line left to the caller (-serial ...), then "-bios <image>": the test of
-# the plain console puts the line on a pseudo-terminal.
+# The board with its serial line left to the caller (-serial ...), then "-bios <image>": the
+# test of the plain console puts the line on a pseudo-terminal.
 set(COURSE_UART_BOARD "${COURSE_TOOL_qemu-system-avr}" -M uno -nographic)
 set(COURSE_UART_BOARD_LOAD -bios)
 # A build with the plain console (COURSE_PLAIN_CONSOLE, for a real board) has no framing for the

@@ -12,7 +12,7 @@
 void consoleOpen();              // at start-up, before main
 void consoleOut(char c);         // one byte of standard output
 void consoleError(char c);       // one byte of standard error
-int consoleIn();                 // the next byte of standard input, or -1 at its end, -2 on an error (errno set)
+int consoleIn();                 // the next byte of standard input: -1 at its end, -2 on an error
 void consoleEnd(uint8_t status); // the program has ended with this status
 
 #endif

@@ -31,10 +31,10 @@ void put(char c)
 
 // The line being typed, then handed out to the program byte by byte.
 char line[64];
-unsigned length = 0;    // bytes in it
-unsigned handed = 0;    // of which the program has read so many
-bool ended = false;     // the input has ended, for good
-uint8_t last = 0;       // the byte typed before: an LF right after a CR is the same Enter
+unsigned length = 0; // bytes in it
+unsigned handed = 0; // of which the program has read so many
+bool ended = false;  // the input has ended, for good
+uint8_t last = 0;    // the byte typed before: an LF right after a CR is the same Enter
 
 // Reads a line from the terminal, showing what is typed: false at the end of the input.
 bool readLine()

@@ -1,4 +1,5 @@
-// What a board with a serial console gives the course's console: its UART, driven directly. Each such board has its driver in its own target folder (the ATmega328P's
+// What a board with a serial console gives the course's console: its UART, driven directly.
+// Each such board has its driver in its own target folder (the ATmega328P's
 // targets/avr/uart.cpp, the STM32F1's targets/stm32f1/uart.cpp); the console on top of it
 // (framed_console.cpp or plain_console.cpp, and console_streams.cpp) is the same for all.
 #ifndef COURSE_UART_H

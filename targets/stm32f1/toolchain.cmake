@@ -37,8 +37,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/board-command.cmake")
 set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/run-emulator" "${COURSE_TOOL_qemu-system-arm}"
   ${COURSE_BOARD_ARGUMENTS} -serial none -S -gdb stdio -kernel)
 
-# The board with its serial line left to the caller (-serial ...), then "-kernel <image>": the test of
-# the plain console puts the line on a pseudo-terminal.
+# The board with its serial line left to the caller (-serial ...), then "-kernel <image>": the
+# test of the plain console puts the line on a pseudo-terminal.
 set(COURSE_UART_BOARD "${COURSE_TOOL_qemu-system-arm}" -M stm32vldiscovery -nographic)
 # QEMU gives the USARTs the serial lines in order: with the console on USART2 (target.cmake), the
 # first line, USART1's, has nothing at its end.

@@ -26,11 +26,11 @@ volatile uint32_t& reg(uint32_t address)
 // (alternate function, push-pull, 50 MHz: 0xB), its RX pin stays an input without pull (0x4), as
 // it is after reset.
 struct Usart {
-    uint32_t base;       // SR, DR, BRR and CR1 follow at 0x0, 0x4, 0x8 and 0xC
+    uint32_t base;        // SR, DR, BRR and CR1 follow at 0x0, 0x4, 0x8 and 0xC
     uint32_t clockEnable; // RCC's enable register of the bus it is on
     uint32_t clockBit;
-    uint32_t pinConfig;  // GPIOA_CRH (pins 8 to 15) or GPIOA_CRL (pins 0 to 7)
-    unsigned txPin;      // within that register: 0 to 7
+    uint32_t pinConfig; // GPIOA_CRH (pins 8 to 15) or GPIOA_CRL (pins 0 to 7)
+    unsigned txPin;     // within that register: 0 to 7
 };
 
 #if COURSE_STM32F1_USART == 2
