@@ -4,8 +4,9 @@
     --flash <address> --board <emulator;arguments> --load <option> --connect <line>
     --no-port <line>
 
-Runs `cmake --build <build> --target flash-<program>` as a student's ./course flash does, with a
-stand-in for the board's flash tool in front of the real one on the PATH. The stand-in writes
+Runs `<build>/flash <program>` as a student's ./course flash does (and the build target
+flash-<program>, which must do the same), with a stand-in for the board's flash tool in front of
+the real one on the PATH. The stand-in writes
 down its arguments; they must be <command>, with <image> for the file it is given and <port> for
 the board's port. That file must hold the whole image (every byte of the program's loaded segments, no more) and
 what the emulated board runs: QEMU loads the same program and its flash is read back (the
@@ -87,9 +88,11 @@ def board_flash(board, load, elf, address, size, work):
         return file.read()
 
 
-def flash(args, env):
-    return subprocess.run([args.cmake, "--build", args.build, "--target", f"flash-{args.program}"],
-                          env=env, capture_output=True, check=False)
+def flash(args, env, target=False):
+    """<build>/flash <program>, as ./course flash runs it, or the build target flash-<program>."""
+    command = ([args.cmake, "--build", args.build, "--target", f"flash-{args.program}"] if target
+               else [os.path.join(args.build, "flash"), args.program])
+    return subprocess.run(command, env=env, capture_output=True, check=False)
 
 
 def main():
@@ -109,12 +112,18 @@ def main():
     env.pop("FLASH_FAILS", None)
     problems = []
 
-    done = flash(args, env)
-    if done.returncode != 0:
-        sys.exit(f"check_flash.py: flash-{args.program} failed:\n"
-                 + (done.stdout + done.stderr).decode(errors="replace"))
-    with open(log, encoding="utf-8") as file:
-        called = file.read().splitlines()
+    called_by = []
+    for target in (False, True):
+        done = flash(args, env, target)
+        if done.returncode != 0:
+            sys.exit(f"check_flash.py: {'the target ' if target else ''}flash {args.program} failed:\n"
+                     + (done.stdout + done.stderr).decode(errors="replace"))
+        with open(log, encoding="utf-8") as file:
+            called_by.append(file.read().splitlines())
+    called = called_by[0]
+    if called_by[1] != called:
+        problems.append(f"the build target flash-{args.program} called {args.tool} as\n  {called_by[1]}\n"
+                        f"but {args.build}/flash as\n  {called}")
     expected = args.command.split(";")
     image = None
     for got, wanted in zip(called, expected):
@@ -160,8 +169,10 @@ def main():
         done = flash(args, case_env)
         said = done.stderr.decode(errors="replace") + done.stdout.decode(errors="replace")
         if done.returncode == 0 or line not in said.splitlines():
-            problems.append(f"{case}: flash-{args.program} ended with status {done.returncode} and "
+            problems.append(f"{case}: flash {args.program} ended with status {done.returncode} and "
                             f"said\n{said}\nwithout the line\n  {line}")
+        elif said.splitlines()[-1] != line:
+            problems.append(f"{case}: flash {args.program} said\n{said}\nwith more after the line\n  {line}")
         else:
             print(f"ok: {case}: {line}")
     if problems:

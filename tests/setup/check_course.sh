@@ -43,11 +43,12 @@ if [[ $1 == --preset && -n ${MAKES_BUILDS:-} ]]; then
   [[ ${3:-} != -B ]] || folder=$4
   mkdir -p "$folder"
   printf "%s\n" Velmora op-calc >"$folder/programs.txt"
-  printf "#!/bin/bash\necho \"$folder/run \$*\" >>\"\$WORK/log\"\n" >"$folder/run"
-  chmod +x "$folder/run"
+  for script in run flash; do
+    # A board is given the port to write to, if there is one.
+    printf "#!/bin/bash\necho \"$folder/$script \$*\${COURSE_FLASH_PORT:+ (the port: \$COURSE_FLASH_PORT)}\" >>\"\$WORK/log\"\n" >"$folder/$script"
+    chmod +x "$folder/$script"
+  done
 fi
-# A flash target is given the port to write to, if there is one.
-[[ -z ${COURSE_FLASH_PORT:-} ]] || echo "(the port: $COURSE_FLASH_PORT)" >>"$WORK/log"
 echo "what cmake $* says"
 [[ " $* " != *" ${CMAKE_FAILS:-none} "* ]] || exit 8'
 
@@ -194,8 +195,9 @@ COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose defau
   -- run op-calc mars
 
 # ./course flash: the board's tools and the tool that writes its flash, a build folder of its own
-# with the plain console and without the tests, the program built, then its flash target run,
-# with the port if one is given; a second time, the folder is there. Only a real board.
+# with the plain console and without the tests, the program built, then written by the build's
+# flash script, with the port if one is given; a second time, the folder is there. Only a real
+# board.
 for board in stm32f1 avr; do
   machine "flashes-$board" "$debian" "$tour_packages"
   mkdir -p "$machine/course"
@@ -204,11 +206,10 @@ for board in stm32f1 avr; do
 $install $(bash "$root/course" packages "flash-$board" | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
 cmake --preset $board -B build/$board-flash -DCOURSE_PLAIN_CONSOLE=ON -DBUILD_TESTING=OFF
 cmake --build build/$board-flash --target op-calc
-cmake --build build/$board-flash --target flash-op-calc" "" MAKES_BUILDS=yes -- flash op-calc $board
+build/$board-flash/flash op-calc" "" MAKES_BUILDS=yes -- flash op-calc $board
 done
 COURSE="$machine/course/course" run 0 "cmake --build build/avr-flash --target op-calc
-cmake --build build/avr-flash --target flash-op-calc
-(the port: /dev/ttyUSB0)" "" -- flash op-calc avr /dev/ttyUSB0
+build/avr-flash/flash op-calc (the port: /dev/ttyUSB0)" "" -- flash op-calc avr /dev/ttyUSB0
 COURSE="$machine/course/course" run 1 "" "course: no board 'cortex-m3' to flash: choose avr or stm32f1" \
   -- flash op-calc cortex-m3
 COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the programs are Velmora op-calc " \
