@@ -164,7 +164,9 @@ course: install them, then run ./course again: sudo apt-get install chromium" \
 machine failing "$debian" "$test_packages
 $("$root/course" packages test-clang)"
 run 8 "cmake --workflow --preset test-clang
-cmake --build --preset clang --target clang-tidy" "" CMAKE_FAILS=clang-tidy -- test-clang
+cmake --build --preset clang --target clang-tidy cppcheck format-check fuzz -- -k 0" "" \
+  CMAKE_FAILS=clang-tidy -- test-clang
+run 8 "cmake --workflow --preset test-clang" "" CMAKE_FAILS=test-clang -- test-clang
 run 8 "cmake --workflow --preset test" "" CMAKE_FAILS=test -- test
 
 # ./course run: the target's tools only, a build folder of its own without the tests the first
