@@ -24,5 +24,4 @@ set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 1024)
 # the output reaches the host's file or pipe is the runner's to check, and it says so the same way.
 set(COURSE_CHECKS_OUTPUT OFF)
 
-set(COURSE_NO_DEBUGGER "QEMU 7.2's AVR gdb stub and Debian's gdb do not agree on the registers")
 set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")
