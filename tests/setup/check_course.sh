@@ -89,6 +89,11 @@ run() {
 }
 
 debian="apt-get dpkg-query id cmake"
+# The course's targets, one folder with a toolchain file each, as ./course finds them.
+targets=()
+for folder in "$root"/targets/*/; do
+  [[ ! -f ${folder}toolchain.cmake ]] || { folder=${folder%/}; targets+=("${folder##*/}"); }
+done
 install="apt-get install -y -qq --no-install-recommends"
 test_packages=$(bash "$root/course" packages test)
 tour_packages="cmake g++ gdb ninja-build"
@@ -187,14 +192,14 @@ cmake --build --preset default --target Velmora
 build/default/run Velmora" "" MAKES_BUILDS=yes -- run Velmora
 COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the programs are Velmora op-calc " \
   -- run nothing avr
-COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose default, avr, cortex-m3, windows or x86-32" \
+COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose default, $(printf '%s, ' "${targets[@]}" | sed 's/, $//; s/\(.*\), /\1 or /')" \
   -- run op-calc mars
 
 # A CMake too old for the presets, and a command that does not exist.
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-avr|test-cortex-m3|test-windows|test-x86-32|test-sanitize|test-clang|bench, ./course run <program> [<target>], ./course install|packages <command>..., or ./course suites)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${targets[@]}")test-sanitize|test-clang|bench, ./course run <program> [<target>], ./course install|packages <command>..., or ./course suites)" -- tests
 
 if ((failures)); then
   echo "check_course.sh: $failures of the runs of ./course above went wrong"
