@@ -3,7 +3,9 @@
 #   cppcheck       cppcheck over the same units (findings kept on purpose: .cppcheck-suppressions)
 #   format-check   fails if a source strays from .clang-format's style
 #   format         rewrites the sources in that style
-# Both analysers read compile_commands.json, which the presets ask for.
+# Both analysers read compile_commands.json, which the presets ask for. None takes the terminal:
+# one build can run them side by side, each one's output shown when it ends (./course test-clang
+# does).
 include_guard(GLOBAL)
 
 # Only the course's own units, not GoogleTest's: the path of the tree, as a regular expression.
@@ -13,7 +15,7 @@ find_program(COURSE_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
 if(COURSE_RUN_CLANG_TIDY)
   add_custom_target(clang-tidy
     COMMAND "${COURSE_RUN_CLANG_TIDY}" -quiet -p "${CMAKE_BINARY_DIR}" "^${_course_root_regex}"
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" USES_TERMINAL VERBATIM
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM
     COMMENT "clang-tidy over the course's units")
 endif()
 
@@ -29,7 +31,7 @@ if(COURSE_CPPCHECK)
             "-i/usr/src" --std=c++${CMAKE_CXX_STANDARD} --enable=warning,style,performance,portability
             --inline-suppr "--suppressions-list=${PROJECT_SOURCE_DIR}/.cppcheck-suppressions"
             --error-exitcode=1 -q
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" USES_TERMINAL VERBATIM
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM
     COMMENT "cppcheck over the course's units")
 endif()
 

@@ -67,6 +67,9 @@
 #   COURSE_FLASH_BYTES, COURSE_RAM_BYTES  (target.cmake) its memories' limits: with a flash limit
 #                                the build has the target "footprint" (a table of every image) and
 #                                the test footprint.limits. Default: none: no footprint.
+#   COURSE_FLASH_BYTES_WITHOUT_PRINTF  (target.cmake) the flash an image of a lesson that formats
+#                                no number (calls no printf) may take. Default: none: only the
+#                                flash limit (such an image must carry no printf engine anyway).
 # The presets name the build folder build/<preset>, and COURSE_TARGET, the name ./course run and
 # the lessons' "Try this" give the target (its preset's; "default" for this machine's).
 include_guard(GLOBAL)

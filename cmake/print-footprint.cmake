@@ -1,6 +1,9 @@
 # Prints what each program takes of a board's memories, and fails if one passes the limits.
-#   cmake -DSIZE=<size tool> -DFLASH=<bytes> [-DRAM=<bytes>] "-DPROGRAMS=<a|b|...>"
-#         -P print-footprint.cmake
+#   cmake -DSIZE=<size tool> -DNM=<nm tool> -DFLASH=<bytes> [-DRAM=<bytes>] [-DPLAIN=<bytes>]
+#         "-DPROGRAMS=<a|b|...>" "-DPLAIN_PROGRAMS=<a|...>" -P print-footprint.cmake
+# PLAIN_PROGRAMS are the images of lessons that format no number (their code calls no printf):
+# none of them may carry a formatted-output engine (vfprintf, linked in by the course's own code
+# otherwise), and each must fit PLAIN bytes of flash.
 # Flash holds the code and constants (text) and the first values of the variables (data), which
 # the start-up code copies into RAM. RAM holds those variables (data), the variables that start
 # at zero (bss) and the stack that the C library reserves at its top.
@@ -17,19 +20,21 @@ function(column variable text width)
   set(${variable} "${${variable}}${spaces}${text}" PARENT_SCOPE)
 endfunction()
 
-function(row name text data bss stack flash ram)
+function(row name text data bss stack flash ram printf)
   string(SUBSTRING "${name}                 " 0 16 line)
   foreach(value text data bss stack)
     column(line "${${value}}" 7)
   endforeach()
   column(line "${flash}" 8)
   column(line "${ram}" 8)
+  column(line "${printf}" 8)
   message("${line}")
 endfunction()
 
 string(REPLACE "|" ";" PROGRAMS "${PROGRAMS}")
+string(REPLACE "|" ";" PLAIN_PROGRAMS "${PLAIN_PROGRAMS}")
 set(too_big "")
-message("program            text   data    bss  stack   flash     RAM")
+message("program            text   data    bss  stack   flash     RAM  printf")
 foreach(program IN LISTS PROGRAMS)
   execute_process(COMMAND "${SIZE}" -A "${program}" OUTPUT_VARIABLE sections RESULT_VARIABLE status)
   execute_process(COMMAND "${SIZE}" "${program}" OUTPUT_VARIABLE table RESULT_VARIABLE status2)
@@ -49,15 +54,36 @@ foreach(program IN LISTS PROGRAMS)
   math(EXPR flash "${text} + ${data}")
   math(EXPR ram "${data} + ${bss} + ${stack}")
   get_filename_component(name "${program}" NAME_WE)
-  row("${name}" ${text} ${data} ${bss} ${stack} ${flash} ${ram})
+  # Whether the image carries a formatted-output engine (picolibc's __i_vfprintf and the like,
+  # avr-libc's vfprintf).
+  execute_process(COMMAND "${NM}" "${program}" OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} could not read ${program}")
+  endif()
+  set(printf no)
+  if(symbols MATCHES " [Tt] (__[a-z]_)?vfprintf\n")
+    set(printf yes)
+  endif()
+  row("${name}" ${text} ${data} ${bss} ${stack} ${flash} ${ram} ${printf})
   if(flash GREATER FLASH)
     list(APPEND too_big "${name} takes ${flash} bytes of flash")
+  endif()
+  if(program IN_LIST PLAIN_PROGRAMS)
+    if(printf)
+      list(APPEND too_big "${name} formats no number, yet carries a formatted-output engine (vfprintf)")
+    endif()
+    if(PLAIN AND flash GREATER PLAIN)
+      list(APPEND too_big "${name} formats no number, yet takes ${flash} bytes of flash (more than ${PLAIN})")
+    endif()
   endif()
   if(RAM AND ram GREATER RAM)
     list(APPEND too_big "${name} takes ${ram} bytes of RAM")
   endif()
 endforeach()
 set(limits "${FLASH} bytes of flash")
+if(PLAIN)
+  string(APPEND limits " (${PLAIN} for a lesson that formats no number)")
+endif()
 if(RAM)
   string(APPEND limits " and ${RAM} bytes of RAM")
 endif()

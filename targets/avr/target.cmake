@@ -15,10 +15,12 @@ endfunction()
 # leave of it is all the stack has.
 set(COURSE_FLASH_BYTES 32768)
 set(COURSE_RAM_BYTES 2048)
+# An image of a lesson that formats no number: the console and the C library's start-up beside the
+# lesson, within 1 KiB.
+set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 1024)
 
 # A write to the UART cannot fail, so the course's output check has nothing to find here; whether
 # the output reaches the host's file or pipe is the runner's to check, and it says so the same way.
 set(COURSE_CHECKS_OUTPUT OFF)
 
-set(COURSE_NO_DEBUGGER "QEMU 7.2's AVR gdb stub and Debian's gdb do not agree on the registers")
 set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")

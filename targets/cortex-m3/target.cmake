@@ -10,9 +10,12 @@ function(course_platform_program target)
   target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
 endfunction()
 
-# Every image within 6 KiB of flash. RAM is plenty on this board (4 MiB); the footprint table
-# shows what each image takes of it all the same.
-set(COURSE_FLASH_BYTES 6144 CACHE STRING "Flash that every image must fit in")
+# Every image within 6 KiB of flash, and one of a lesson that formats no number within 2,400
+# bytes: the console, the output check and the C library's start-up are then all it carries
+# beside the lesson. RAM is plenty on this board (4 MiB); the footprint table shows what each
+# image takes of it all the same.
+set(COURSE_FLASH_BYTES 6144)
+set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 2400)
 
 # The board reads its input through the emulator's semihosting, whose read call cannot report an
 # error: to the program, an unreadable input is the end of the input.

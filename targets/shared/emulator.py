@@ -36,9 +36,10 @@ def _die_with_parent(sig):
 
 def follow_parent():
     """This runner ends, taking its emulator with it, when whoever started it ends."""
-    parent = os.getppid()
+    # run-python says who that was; started otherwise, the parent is who it is now.
+    parent = int(os.environ.get("COURSE_RUNNER_PARENT") or os.getppid())
     _die_with_parent(signal.SIGTERM)
-    if os.getppid() != parent:  # it ended before we asked
+    if os.getppid() != parent:  # it ended before we asked (while Python was starting, say)
         os.kill(os.getpid(), signal.SIGTERM)
 
 

@@ -6,6 +6,7 @@
 # otherwise go on to the session's "run", and start the board's program on this machine instead
 # ("cannot execute binary file"), hiding the real reason.
 import os
+import tempfile
 
 import gdb  # pylint: disable=import-error
 
@@ -21,17 +22,23 @@ class Connect(gdb.Command):
         # A session connected to a board never falls back to this machine.
         gdb.execute("set auto-connect-native-target off")
         # What gdb says while it connects (where the board stops, in start-up code whose source
-        # is not here) is no news: it goes to /dev/null.
-        for setting in ("file /dev/null", "redirect on", "enabled on"):
-            gdb.execute(f"set logging {setting}")
-        try:
-            gdb.execute(argument)
-        except gdb.error as error:
+        # is not here) is no news: it goes to a file of its own, read only if the connection
+        # fails, for what the emulator or its bridge said of why.
+        with tempfile.NamedTemporaryFile(prefix="course-gdb-", suffix=".log") as log:
+            for setting in (f"file {log.name}", "redirect on", "enabled on"):
+                gdb.execute(f"set logging {setting}")
+            try:
+                gdb.execute(argument)
+            except gdb.error as error:
+                gdb.execute("set logging enabled off")
+                reason = str(error).strip().splitlines()[0] if str(error).strip() else "no reason given"
+                told = [line.strip() for line in open(log.name, encoding="utf-8", errors="replace")
+                        if line.startswith(("gdb-stub:", "qemu-"))]
+                if told:
+                    reason += f" ({told[0]})"
+                os.write(2, f"gdb could not connect to the board: {reason}\n".encode())
+                gdb.execute("quit 1")
             gdb.execute("set logging enabled off")
-            reason = str(error).strip().splitlines()[0] if str(error).strip() else "no reason given"
-            os.write(2, f"gdb could not connect to the board: {reason}\n".encode())
-            gdb.execute("quit 1")
-        gdb.execute("set logging enabled off")
         halted_at_end()
 
 

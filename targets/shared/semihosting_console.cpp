@@ -13,9 +13,8 @@
 // was written, never the host's reason, so the reason is EIO.
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 extern "C" {
+#include <semihost.h>
 #include <stdio-bufio.h>
 }
 
@@ -24,14 +23,21 @@ namespace {
 char inBuffer[64];
 char outBuffer[256];
 
-ssize_t writeToHost(int fd, const void* data, size_t count)
+// The host's stream by its semihosting handle, straight through the semihosting calls (no file
+// descriptors of picolibc's in between). A call returns how many bytes it did not move.
+ssize_t readFromHost(int handle, void* data, size_t count)
 {
-    const ssize_t written = write(fd, data, count);
-    if (written <= 0 && count != 0) {
+    return static_cast<ssize_t>(count - sys_semihost_read(handle, data, count));
+}
+
+ssize_t writeToHost(int handle, const void* data, size_t count)
+{
+    const size_t written = count - sys_semihost_write(handle, data, count);
+    if (written == 0 && count != 0) {
         errno = EIO;
         return -1;
     }
-    return written;
+    return static_cast<ssize_t>(written);
 }
 
 int flush(FILE* stream)
@@ -49,7 +55,7 @@ int flush(FILE* stream)
     {                                                                                              \
         FDEV_SETUP_EXT(__bufio_put, __bufio_get, flush, nullptr, nullptr, nullptr,                 \
                        (flags) | __SBUF),                                                          \
-            -1, 0, 0, 0, buffer, size, 0, 0, read, writeToHost, nullptr, nullptr                   \
+            -1, 0, 0, 0, buffer, size, 0, 0, readFromHost, writeToHost, nullptr, nullptr           \
     }
 
 // picolibc's FDEV_SETUP_STREAM leaves the fields it does not name to start at zero, as they must.
@@ -60,11 +66,12 @@ __file_bufio out = COURSE_STREAM(outBuffer, sizeof outBuffer, __SWR);
 __file_bufio err = COURSE_STREAM(nullptr, 0, __SWR); // unbuffered, as stderr always is
 #pragma GCC diagnostic pop
 
+// The semihosting modes of ":tt": "r" (0) for stdin, "w" (4) for stdout, "a" (8) for stderr.
 [[gnu::constructor]] void openConsole()
 {
-    in.fd = open(":tt", O_RDONLY);
-    out.fd = open(":tt", O_WRONLY | O_TRUNC);
-    err.fd = open(":tt", O_WRONLY);
+    in.fd = sys_semihost_open(":tt", 0);
+    out.fd = sys_semihost_open(":tt", 4);
+    err.fd = sys_semihost_open(":tt", 8);
 }
 
 // picolibc's exit() does not flush the streams: what stdout still holds goes out here.

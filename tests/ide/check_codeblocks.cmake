@@ -42,14 +42,23 @@ file(COPY "${folder}/" DESTINATION "${WORK}/project" PATTERN "build" EXCLUDE
 # build(<target>): Code::Blocks builds <target> of the project as a student's Build does (not a
 # rebuild); what it printed and logged is in the variable log afterwards.
 function(build target)
-  file(REMOVE "${WORK}/project/codeblocks.log" "${WORK}/project/codeblocks-debug.log")
   # No limit of its own: the test's one limit is the suite's (a Code::Blocks that waits for
-  # something nobody answers is stopped there, with its Xvfb).
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/home"
-      sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/with-xvfb.sh" "${CODEBLOCKS}" --no-splash-screen --no-ipc
-      --no-crash-handler --log-to-file --debug-log-to-file --build "--target=${target}" "${name}"
-    WORKING_DIRECTORY "${WORK}/project" OUTPUT_VARIABLE log ERROR_VARIABLE log
-    RESULT_VARIABLE status)
+  # something nobody answers is stopped there, with its Xvfb). Code::Blocks 20.03 itself crashes
+  # now and then on a loaded machine, as it starts the compiler (wxTimer::Start from
+  # PipedProcess::Launch): with-xvfb.sh sees its crash report and ends it (status 70), and the
+  # build is made once more, saying so; a second crash fails the test.
+  foreach(attempt 1 2)
+    file(REMOVE "${WORK}/project/codeblocks.log" "${WORK}/project/codeblocks-debug.log")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/home"
+        sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/with-xvfb.sh" "${CODEBLOCKS}" --no-splash-screen --no-ipc
+        --no-crash-handler --log-to-file --debug-log-to-file --build "--target=${target}" "${name}"
+      WORKING_DIRECTORY "${WORK}/project" OUTPUT_VARIABLE log ERROR_VARIABLE log
+      RESULT_VARIABLE status)
+    if(NOT status EQUAL 70)
+      break()
+    endif()
+    message(STATUS "Code::Blocks crashed building ${target}, by a fault of its own: building again\n${log}")
+  endforeach()
   foreach(own codeblocks codeblocks-debug)
     if(EXISTS "${WORK}/project/${own}.log")
       file(READ "${WORK}/project/${own}.log" text)

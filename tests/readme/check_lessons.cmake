@@ -3,15 +3,12 @@
 #   cmake -DREADME=<README.md> -DROOT=<course root> "-DLESSONS=<program=folder;...>"
 #         -P check_lessons.cmake
 cmake_minimum_required(VERSION 3.20)
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/markdown.cmake")
 file(READ "${README}" readme)
-string(FIND "${readme}" "\n## The lessons\n" at)
-if(at EQUAL -1)
+readme_section(section "${readme}" "The lessons")
+if(NOT section)
   message(FATAL_ERROR "${README} has no \"## The lessons\" section")
 endif()
-string(SUBSTRING "${readme}" ${at} -1 section)
-string(SUBSTRING "${section}" 1 -1 section)
-string(FIND "${section}" "\n## " end)
-string(SUBSTRING "${section}" 0 ${end} section)
 string(REGEX MATCHALL "\n\\| `[^`]+` \\| `[^`]+` \\|" rows "${section}")
 list(TRANSFORM rows REPLACE "^\n\\| `([^`]+)` \\| `([^`]+)` \\|$" "\\2=\\1")
 set(wanted "")

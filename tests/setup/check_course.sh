@@ -95,6 +95,11 @@ run() {
 }
 
 debian="apt-get dpkg-query id cmake"
+# The course's targets, one folder with a toolchain file each, as ./course finds them.
+targets=()
+for folder in "$root"/targets/*/; do
+  [[ ! -f ${folder}toolchain.cmake ]] || { folder=${folder%/}; targets+=("${folder##*/}"); }
+done
 install="apt-get install -y -qq --no-install-recommends"
 test_packages=$(bash "$root/course" packages test)
 tour_packages="cmake g++ gdb ninja-build"
@@ -170,7 +175,9 @@ course: install them, then run ./course again: sudo apt-get install chromium" \
 machine failing "$debian" "$test_packages
 $("$root/course" packages test-clang)"
 run 8 "cmake --workflow --preset test-clang
-cmake --build --preset clang --target clang-tidy" "" CMAKE_FAILS=clang-tidy -- test-clang
+cmake --build --preset clang --target clang-tidy cppcheck format-check fuzz -- -k 0" "" \
+  CMAKE_FAILS=clang-tidy -- test-clang
+run 8 "cmake --workflow --preset test-clang" "" CMAKE_FAILS=test-clang -- test-clang
 run 8 "cmake --workflow --preset test" "" CMAKE_FAILS=test -- test
 
 # ./course run: the target's tools only, a build folder of its own without the tests the first
@@ -191,7 +198,7 @@ cmake --build --preset default --target Velmora
 build/default/run Velmora" "" MAKES_BUILDS=yes -- run Velmora
 COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the programs are Velmora op-calc " \
   -- run nothing avr
-COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose default, avr, cortex-m3, stm32f1, windows or x86-32" \
+COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose default, $(printf '%s, ' "${targets[@]}" | sed 's/, $//; s/\(.*\), /\1 or /')" \
   -- run op-calc mars
 
 # ./course flash: the board's tools and the tool that writes its flash, a build folder of its own
@@ -221,7 +228,7 @@ COURSE="$machine/course/course" run 1 "" "course: usage: ./course flash <program
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-avr|test-cortex-m3|test-stm32f1|test-windows|test-x86-32|test-sanitize|test-clang|bench, ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course install|packages <command>..., or ./course suites)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${targets[@]}")test-sanitize|test-clang|bench, ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course install|packages <command>..., or ./course suites)" -- tests
 
 if ((failures)); then
   echo "check_course.sh: $failures of the runs of ./course above went wrong"

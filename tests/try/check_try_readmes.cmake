@@ -3,21 +3,15 @@
 # command must stand in the README, so that neither can change alone.
 #   cmake "-DLESSONS=<lesson folder;...>" -P check_try_readmes.cmake
 cmake_minimum_required(VERSION 3.20)
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/markdown.cmake")
 set(wrong "")
 foreach(lesson IN LISTS LESSONS)
   file(READ "${lesson}/README.md" readme)
-  set(commands "")
-  string(FIND "${readme}" "\n## Try this\n" at)
-  if(at GREATER -1)
-    string(SUBSTRING "${readme}" ${at} -1 section)
-    string(SUBSTRING "${section}" 1 -1 section)
-    string(FIND "${section}" "\n## " end)
-    string(SUBSTRING "${section}" 0 ${end} section)
-    # A code span may be broken over two lines of the Markdown.
-    string(REGEX REPLACE "\n *" " " section "${section}")
-    string(REGEX MATCHALL "`\\./course run [^`]+`" commands "${section}")
-    list(TRANSFORM commands REPLACE "`" "")
-  endif()
+  readme_section(section "${readme}" "Try this")
+  # A code span may be broken over two lines of the Markdown.
+  string(REGEX REPLACE "\n *" " " section "${section}")
+  string(REGEX MATCHALL "`\\./course run [^`]+`" commands "${section}")
+  list(TRANSFORM commands REPLACE "`" "")
   file(GLOB files "${lesson}/expected/*/command")
   set(cased "")
   foreach(file IN LISTS files)
