@@ -23,6 +23,9 @@ endfunction()
 # emulated STM32F100RB (the STM32F103s have 20 KiB). Of the RAM, picolibc keeps 2 KiB for the stack.
 set(COURSE_FLASH_BYTES 65536)
 set(COURSE_RAM_BYTES 8192)
+# An image of a lesson that formats no number: the console, the USART's driver and the C library's
+# start-up beside the lesson, within 1 KiB.
+set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 1024)
 
 # A write to the USART cannot fail, so the course's output check has nothing to find here;
 # whether the output reaches the host's file or pipe is the runner's to check, and it says so the
