@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""check_plain_console.py --source <course> --toolchain <file> --build-type <type> --ninja <ninja>
-    --work <folder> --board <emulator;arguments> --load <option> --runner <runner;arguments>
+"""check_plain_console.py --cmake <cmake> --source <course> --toolchain <file>
+    --build-type <type> --ninja <ninja> --work <folder> --board <emulator;arguments> --load <option> --runner <runner;arguments>
     [--define <NAME=value>]... <framed program>...
 
 A board's plain console (COURSE_PLAIN_CONSOLE) as a student at a serial terminal program meets
@@ -41,11 +41,11 @@ def terminal(data):
 
 def build(args, programs):
     names = [os.path.basename(p) for p in programs]
-    configure = ["cmake", "-S", args.source, "-B", args.work, "-G", "Ninja",
+    configure = [args.cmake, "-S", args.source, "-B", args.work, "-G", "Ninja",
                  f"-DCMAKE_MAKE_PROGRAM={args.ninja}", f"--toolchain={args.toolchain}",
                  f"-DCMAKE_BUILD_TYPE={args.build_type}", "-DCOURSE_PLAIN_CONSOLE=ON",
                  "-DBUILD_TESTING=OFF", *[f"-D{define}" for define in args.define]]
-    for command in (configure, ["cmake", "--build", args.work, "--target", *names]):
+    for command in (configure, [args.cmake, "--build", args.work, "--target", *names]):
         done = subprocess.run(command, capture_output=True, check=False)
         if done.returncode != 0:
             sys.exit(f"check_plain_console.py: {' '.join(command)} failed:\n"
@@ -118,7 +118,8 @@ class Board:
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("source", "toolchain", "build-type", "ninja", "work", "board", "load", "runner"):
+    for option in ("cmake", "source", "toolchain", "build-type", "ninja", "work", "board", "load",
+                   "runner"):
         parser.add_argument("--" + option, required=True)
     parser.add_argument("--define", action="append", default=[])
     parser.add_argument("programs", nargs="+")
