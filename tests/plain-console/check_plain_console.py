@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """check_plain_console.py --cmake <cmake> --source <course> --toolchain <file>
-    --build-type <type> --ninja <ninja> --work <folder> --board <emulator;arguments> --load <option> --runner <runner;arguments>
-    [--define <NAME=value>]... <framed program>...
+    --build-type <type> --ninja <ninja> --work <folder> --board <emulator;arguments>
+    --load <option> --runner <runner;arguments> [--define <NAME=value>]... <framed program>...
 
 A board's plain console (COURSE_PLAIN_CONSOLE) as a student at a serial terminal program meets
 it. The course is built again in <work> with the plain console, for the same target (and the
