@@ -1,0 +1,26 @@
+# Records one lesson's memory walk: gdb runs the program with record.py, which writes the trace.
+#   cmake -DPROGRAM=<program> -DLESSON=<lesson folder> -DTRACE=<trace.json> -DWORK=<folder>
+#         -DTARGET_NAME=<target's name> [-DCONSOLE=<write function:fd:data:count>]
+#         "-DGDB=<gdb;...;program>" -P make_walk.cmake
+# A run that leaves no trace says why in one line.
+cmake_minimum_required(VERSION 3.20)
+get_filename_component(folder "${TRACE}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}" "${WORK}")
+file(REMOVE "${TRACE}")
+set(console "")
+if(CONSOLE)
+  set(console "COURSE_WALK_CONSOLE=${CONSOLE}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "COURSE_WALK_PROGRAM=${PROGRAM}"
+    "COURSE_WALK_LESSON=${LESSON}" "COURSE_WALK_TRACE=${TRACE}" "COURSE_WALK_WORK=${WORK}"
+    "COURSE_WALK_TARGET=${TARGET_NAME}" ${console} ${GDB}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 600)
+if(NOT EXISTS "${TRACE}")
+  # gdb's last words of Python say what went wrong.
+  string(REGEX MATCHALL "[^\n]*(Error|error)[^\n]*" reasons "${err}${out}")
+  list(POP_BACK reasons reason)
+  if(NOT reason)
+    set(reason "gdb ended with ${status}")
+  endif()
+  message(FATAL_ERROR "${PROGRAM}: gdb recorded no walk: ${reason}")
+endif()
