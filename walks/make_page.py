@@ -11,6 +11,8 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The targets in the order the course teaches them; other build folders after them.
+ORDER = ["default", "x86-32", "cortex-m3"]
 
 
 def read(path):
@@ -19,13 +21,17 @@ def read(path):
 
 
 def traces_of(own, builds):
-    """The trace given, then one of each other target's, the default build's before others."""
+    """The trace given, then one of each other target's, in the course's order."""
     traces = [json.loads(read(own))]
     if not builds:
         return traces
     program = traces[0]["program"]
+    def course_order(path):
+        preset = os.path.basename(os.path.dirname(os.path.dirname(path)))
+        return (ORDER.index(preset) if preset in ORDER else len(ORDER), preset)
+
     found = sorted(glob.glob(os.path.join(glob.escape(builds), "*", "walks", f"{program}.json")),
-                   key=lambda path: (os.path.basename(os.path.dirname(os.path.dirname(path))) != "default", path))
+                   key=course_order)
     names = {traces[0]["target"]["name"]}
     for path in found:
         if os.path.realpath(path) == os.path.realpath(own):

@@ -1,23 +1,28 @@
 # Records one lesson's memory walk: gdb runs the program with record.py, which writes the trace.
 #   cmake -DPROGRAM=<program> -DLESSON=<lesson folder> -DTRACE=<trace.json> -DWORK=<folder>
-#         -DTARGET_NAME=<target's name> [-DCONSOLE=<write function:fd:data:count>]
+#         -DTARGET_NAME=<target's name> [-DBOARD=<board command, a list>]
+#         [-DUNBUFFER=<gdb command>]
 #         "-DGDB=<gdb;...;program>" -P make_walk.cmake
 # A run that leaves no trace says why in one line.
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(folder "${TRACE}" DIRECTORY)
 file(MAKE_DIRECTORY "${folder}" "${WORK}")
 file(REMOVE "${TRACE}")
-set(console "")
-if(CONSOLE)
-  set(console "COURSE_WALK_CONSOLE=${CONSOLE}")
-endif()
+# The board command, as words for the shell that gdb's "target remote |" starts.
+set(board "")
+foreach(word IN LISTS BOARD)
+  string(REPLACE "'" "'\\''" word "${word}")
+  string(APPEND board "'${word}' ")
+endforeach()
+set(settings "COURSE_WALK_BOARD=${board}" "COURSE_WALK_UNBUFFER=${UNBUFFER}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env "COURSE_WALK_PROGRAM=${PROGRAM}"
     "COURSE_WALK_LESSON=${LESSON}" "COURSE_WALK_TRACE=${TRACE}" "COURSE_WALK_WORK=${WORK}"
-    "COURSE_WALK_TARGET=${TARGET_NAME}" ${console} ${GDB}
+    "COURSE_WALK_TARGET=${TARGET_NAME}" ${settings} ${GDB}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 600)
 if(NOT EXISTS "${TRACE}")
   # gdb's last words of Python say what went wrong.
-  string(REGEX MATCHALL "[^\n]*(Error|error)[^\n]*" reasons "${err}${out}")
+  string(REPLACE ";" "," text "${err}${out}")
+  string(REGEX MATCHALL "[^\n]*(Error|error)[^\n]*" reasons "${text}")
   list(POP_BACK reasons reason)
   if(NOT reason)
     set(reason "gdb ended with ${status}")

@@ -288,7 +288,9 @@ function variableRows(variable, frame) {
   return [{
     key: `${owner}:${variable.name}`, variable, frame, name: variable.name,
     type: `${variable.type}, ${variable.size} byte${variable.size === 1 ? "" : "s"}`,
-    address: base, start: 0, size: variable.size, parts: partsOf(layout, []), prefix: "",
+    address: base, start: 0, size: variable.size, prefix: "",
+    // A variable that the optimiser has dropped at this line has no bytes to draw.
+    parts: variable.where === "optimized out" ? [] : partsOf(layout, []),
   }];
 }
 
@@ -298,6 +300,13 @@ function functionRow(fn) {
     type: `code, ${fn.size} bytes`, address: address(fn.address), start: 0, size: fn.size,
     parts: [{ kind: "code", offset: 0, size: fn.size }], function: fn, prefix: "",
   };
+}
+
+// Where a row lies: its address, or why it has none.
+function addressOf(row) {
+  if (row.address !== null) return `0x${row.address.toString(16)}`;
+  if (row.variable && row.variable.where === "optimized out") return "(optimized out here)";
+  return "(in a register)";
 }
 
 // How wide a text is, as this browser draws it in the picture's font.
@@ -403,7 +412,7 @@ function drawMemory(current) {
   // The labels on the left: the variable's name, its type and size, its address.
   const labelWidth = Math.ceil(Math.max(150, ...rows.map((row) => Math.max(
     textWidth(row.name, "name"), textWidth(row.type, "type"),
-    textWidth(row.address === null ? `(in a ${row.variable ? row.variable.where : "register"})` : `0x${row.address.toString(16)}`, "address"))))) + 16;
+    textWidth(addressOf(row), "address"))))) + 16;
 
   // Pointers whose target is drawn: an arrow each.
   let arrows = arrowsOf(rows);
@@ -570,7 +579,7 @@ function drawRow(svg, row, left) {
     class: "row", "data-row": row.key, "data-name": row.name,
     "data-var": row.variable ? `${owner}:${row.variable.name}` : row.key,
   });
-  const addressText = row.address === null ? `(in a ${row.variable ? row.variable.where : "register"})` : `0x${row.address.toString(16)}`;
+  const addressText = addressOf(row);
   group.append(svgElement("text", { x: left + 4, y: row.cellsTop - 18, class: "name" }, row.name));
   group.append(svgElement("text", { x: left + 4, y: row.cellsTop - 4, class: "type" }, row.type));
   group.append(svgElement("text", { x: left + 4, y: row.bottom - 6, class: "address" }, addressText));

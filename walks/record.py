@@ -2,8 +2,8 @@
 # steps through it line by line, writing down at every stop what a student would look at.
 #   COURSE_WALK_PROGRAM=<program> COURSE_WALK_LESSON=<lesson folder> COURSE_WALK_TRACE=<trace.json>
 #   COURSE_WALK_WORK=<folder for the program's output> COURSE_WALK_TARGET=<target's name>
-#   [COURSE_WALK_CONSOLE=<function>:<fd>:<data>:<count>]
-#       gdb -nx -batch [-ex "<connect to the board>"] -x record.py <program>
+#   [COURSE_WALK_BOARD=<board command>] [COURSE_WALK_UNBUFFER=<gdb command>]
+#       gdb -nx -batch [-x support/gdb-connect.py] -x record.py <program>
 #
 # It steps from main into the functions whose source lies in the lesson's folder and over
 # everything else: where a step lands in other code (the C library, the course's own support),
@@ -13,10 +13,12 @@
 # written so far. The lesson's memory-walk.py may add the input to type, functions to step over,
 # the globals to show and a limit on the steps (walk.py says how).
 #
-# The program's output: on this machine it goes to a file, and the recorder makes standard output
-# unbuffered when main starts, so that each write is in the file at the step that made it. Where
-# there is no file to write to (a board), COURSE_WALK_CONSOLE names the board's console write
-# function and its parameters: a breakpoint there reads each write from its buffer.
+# The program's output goes to a file, read at every step; the recorder makes standard output
+# unbuffered when main starts (COURSE_WALK_UNBUFFER, default setvbuf()), so that each write is in
+# the file at the step that made it. Its input comes from a file too. On a board
+# (COURSE_WALK_BOARD: the command that runs a program on it) the board's console is the
+# emulator's own standard streams: board-bridge starts the board with them on those files and
+# its gdb stub on pipes of its own, and gdb connects through it (support/gdb-connect.py).
 import json
 import os
 import shlex
@@ -41,7 +43,8 @@ LESSON = os.path.realpath(os.environ["COURSE_WALK_LESSON"])
 TRACE = os.environ["COURSE_WALK_TRACE"]
 WORK = os.environ["COURSE_WALK_WORK"]
 TARGET = os.environ.get("COURSE_WALK_TARGET", "this PC")
-CONSOLE = os.environ.get("COURSE_WALK_CONSOLE", "")
+BOARD = os.environ.get("COURSE_WALK_BOARD", "")
+UNBUFFER = os.environ.get("COURSE_WALK_UNBUFFER") or "print (int)setvbuf(*(void**)&stdout, (char*)0, 2, 0)"
 DESCRIPTION = walk.load_description(os.path.join(LESSON, walk.DESCRIPTION_FILE))
 STEP_OVER = set(getattr(DESCRIPTION, "STEP_OVER", []))
 IN_HEX = set(getattr(DESCRIPTION, "IN_HEX", []))
@@ -255,7 +258,7 @@ def variable(name, value, where):
     else:
         # Held in a register: its bytes as the target would store them in memory.
         number = int(value.cast(gdb.lookup_type("unsigned long long"))) if type_.sizeof <= 8 else 0
-        data = number.to_bytes(type_.sizeof, BYTE_ORDER)
+        data = (number & ((1 << (8 * type_.sizeof)) - 1)).to_bytes(type_.sizeof, BYTE_ORDER)
         record.update(address=None, where="register")
     record["bytes"] = data.hex()
     record["value"] = value.format_string(pretty_structs=False, max_elements=200)
@@ -295,31 +298,29 @@ def frame_variables(frame, line):
 
 
 def lesson_globals():
-    """The variables that the lesson's own sources define at file scope (student, operations),
-    or those the description names."""
+    """The variables that the lesson's main.cpp defines outside a function (student,
+    operations), or those that the description names. (Only the lesson's own symbol table is
+    read: on a board, the C library's tables hold functions that the linker dropped, at made-up
+    addresses that overlap main's, and once read they would hide main from gdb.)"""
     wanted = getattr(DESCRIPTION, "GLOBALS", None)
-    names = []
-    current = None
-    for line in gdb.execute("info variables", to_string=True).splitlines():
-        if line.startswith("File "):
-            path = os.path.realpath(line[5:].rstrip(":"))
-            current = path if os.path.commonpath([path, LESSON]) == LESSON else None
-        elif current and ":" in line and line.rstrip().endswith(";"):
-            declaration = line.split(":", 1)[1].strip().rstrip(";")
-            declaration = declaration.split("[")[0].strip()
-            name = declaration.split()[-1].lstrip("*&")
-            if name not in names:
-                names.append(name)
-    if wanted is not None:
-        missing = [name for name in wanted if name not in names]
-        if missing:
-            fail(f"{walk.DESCRIPTION_FILE} names globals that the lesson does not define: {missing}")
-        names = list(wanted)
     symbols = []
-    for name in names:
+    if wanted is None:
+        main_symbol = gdb.lookup_global_symbol("main")
+        if main_symbol is None:
+            fail("this build has no debug information for main")
+        symtab = main_symbol.symtab
+        for block in (symtab.global_block(), symtab.static_block()):
+            for symbol in block:
+                if symbol.is_variable and lesson_path(symbol.symtab) is not None \
+                        and symbol.name not in [s.name for s in symbols]:
+                    symbols.append(symbol)
+        symbols.sort(key=lambda symbol: symbol.line)
+        return symbols
+    for name in wanted:
         symbol = gdb.lookup_global_symbol(name) or gdb.lookup_static_symbol(name)
-        if symbol is not None and symbol.is_variable:
-            symbols.append(symbol)
+        if symbol is None or not symbol.is_variable or lesson_path(symbol.symtab) is None:
+            fail(f"{walk.DESCRIPTION_FILE} names a global that the lesson does not define: {name}")
+        symbols.append(symbol)
     return symbols
 
 
@@ -331,9 +332,6 @@ class FileOutput:
     def __init__(self):
         self.path = os.path.join(WORK, f"{PROGRAM}.output")
 
-    def redirections(self):
-        return f"> {shlex.quote(self.path)} 2>&1"
-
     def text(self):
         try:
             with open(self.path, "rb") as file:
@@ -342,49 +340,15 @@ class FileOutput:
             return ""
 
 
-class ConsoleOutput:
-    """Output of a board, caught where its console hands each write to the host: a breakpoint on
-    the console's write function reads the bytes from its buffer and lets it go on."""
-
-    def __init__(self, setting):
-        function, fd, data, count = setting.split(":")
-        self.written = []
-        outer = self
-
-        class Write(gdb.Breakpoint):
-            def stop(self):
-                frame = gdb.selected_frame()
-                if int(frame.read_var(fd)) in (1, 2):
-                    size = int(frame.read_var(count))
-                    where = int(frame.read_var(data))
-                    chunk = bytes(gdb.selected_inferior().read_memory(where, size))
-                    outer.written.append(chunk.decode("latin-1"))
-                return False
-
-        Write(function, internal=True)
-
-    def redirections(self):
-        return ""
-
-    def text(self):
-        return "".join(self.written)
-
-
-OUTPUT = ConsoleOutput(CONSOLE) if CONSOLE else FileOutput()
+OUTPUT = FileOutput()
 
 
 def make_unbuffered():
-    """Standard output unbuffered from main on (setvbuf(stdout, 0, _IONBF, 0)), so that every write
-    reaches the file at the step that made it. The C library's own stdout has no debug type here:
-    it is read as the pointer it is."""
-    if CONSOLE:
-        # The board's console flushes through its write function: each flush is caught there.
-        # Unbuffered, every write is one.
-        command = "(int)setvbuf(stdout, (char*)0, 2, 0)"
-    else:
-        command = "(int)setvbuf(*(void**)&stdout, (char*)0, 2, 0)"
+    """Standard output unbuffered from main on, so that every write reaches the file at the step
+    that made it. (The C library's own stdout has no debug type here: setvbuf() is given it as
+    the pointer it is.)"""
     try:
-        gdb.parse_and_eval(command)
+        gdb.execute(UNBUFFER, to_string=True)
     except gdb.error as error:
         fail(f"could not make standard output unbuffered ({error})")
 
@@ -394,14 +358,18 @@ def make_unbuffered():
 def start():
     input_name = getattr(DESCRIPTION, "INPUT", None)
     stdin = os.path.join(LESSON, input_name) if input_name else "/dev/null"
+    redirections = f"> {shlex.quote(OUTPUT.path)} 2>&1 < {shlex.quote(stdin)}"
+    if BOARD:
+        bridge = os.path.join(os.path.dirname(os.path.abspath(__file__)), "board-bridge")
+        words = " ".join(shlex.quote(word) for word in (bridge, OUTPUT.path, stdin, gdb.current_progspace().filename))
+        # course-connect (support/gdb-connect.py) ends the session with the reason if it fails.
+        gdb.execute(f"course-connect target remote | exec sh {words} {BOARD}")
     gdb.Breakpoint("main", internal=True, temporary=True)
     try:
-        if gdb.selected_inferior().pid == 0:
-            gdb.execute(f"run {OUTPUT.redirections()} < {shlex.quote(stdin)}", to_string=True)
-        else:
-            if input_name:
-                fail("this target takes no input for a walk yet: it has no file to read it from")
+        if BOARD:
             gdb.execute("continue", to_string=True)
+        else:
+            gdb.execute(f"run {redirections}", to_string=True)
     except gdb.error as error:
         fail(f"the program did not reach main: {error}")
     if not alive():
@@ -548,8 +516,6 @@ def main():
         "target": {"name": TARGET, "pointer size": int(gdb.parse_and_eval("sizeof(void*)")),
                    "int size": int(gdb.parse_and_eval("sizeof(int)")), "byte order": BYTE_ORDER},
         "output note": "Standard output was made unbuffered when main started, so that each "
-                       "write shows at the step that made it." if not CONSOLE else
-                       "The board's console was made unbuffered when main started, so that each "
                        "write shows at the step that made it.",
         "input": getattr(DESCRIPTION, "INPUT", None),
         "sources": sources,

@@ -20,3 +20,7 @@ endfunction()
 # The board reads its input through the emulator's semihosting, whose read call cannot report an
 # error: to the program, an unreadable input is the end of the input.
 set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read as the end of the input, so the board cannot tell them apart")
+
+# The memory walks make standard output unbuffered when main starts: the console's stream (above)
+# with a buffer of one byte writes each character out as it comes.
+set(COURSE_WALK_UNBUFFER "set var '(anonymous namespace)::out'.size = 1")

@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""check_walk.py <memory-walk.py> <trace.json> <plan.json>: holds a recorded walk to what its
+"""check_walk.py <memory-walk.py> <trace.json> <plan.json> [--generic]: holds a recorded walk to what its
 lesson promises (the PROMISES of its memory-walk.py), and writes the plan of the browser test:
 for each step that the description's BROWSER names, and for the screenshot's step, what the page
 must show there, as gdb recorded it: the line, the named variables' values, the bytes that
 changed, the pointers whose arrows must be drawn and the output so far. Also, for every step,
-the line and the changed bytes, which the browser test checks at each step it passes."""
+the line and the changed bytes, which the browser test checks at each step it passes.
+
+With --generic (a build optimised for size, where lines merge and the optimiser keeps variables
+in registers or drops them, so that the stops the lessons' promises name may not exist), only what
+holds for every walk is checked: it ended with main's return, every step stands at a line of the
+lesson's sources; the browser test then checks every step, and three steps in full."""
 import json
 import os
 import re
@@ -68,10 +73,24 @@ def point(trace, walk_, index, why, names):
             "output": walk_.output(index)}
 
 
+def at_lesson_lines(w):
+    return all(step["file"] in w.trace["sources"]
+               and 0 < step["line"] <= len(w.trace["sources"][step["file"]].splitlines())
+               for step in w.steps[:-1])
+
+
+# What holds for every walk, on any build.
+GENERIC = [
+    ("the walk ends where main returns", lambda w: w.steps[-1].get("ended") == "main returned"),
+    ("every step stands at a line of the lesson's sources", at_lesson_lines),
+]
+
+
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: check_walk.py <memory-walk.py> <trace.json> <plan.json>")
-    description_path, trace_path, plan_path = sys.argv[1:]
+    if len(sys.argv) not in (4, 5) or sys.argv[4:] not in ([], ["--generic"]):
+        sys.exit("usage: check_walk.py <memory-walk.py> <trace.json> <plan.json> [--generic]")
+    description_path, trace_path, plan_path = sys.argv[1:4]
+    generic = sys.argv[4:] == ["--generic"]
     description = walk.load_description(description_path)
     with open(trace_path, encoding="utf-8") as file:
         trace = json.load(file)
@@ -80,6 +99,12 @@ def main():
     promises = getattr(description, "PROMISES", [])
     if not promises:
         sys.exit(f"{description_path}: it promises nothing (PROMISES is empty)")
+    browser = getattr(description, "BROWSER", [])
+    if generic:
+        promises = GENERIC
+        third = len(trace["steps"]) // 3
+        browser = [("a step a third of the way", lambda w: third, []),
+                   ("a step two thirds of the way", lambda w: 2 * third, [])]
     for promise, check in promises:
         try:
             kept = bool(check(walk_))
@@ -90,8 +115,15 @@ def main():
         if not kept:
             broken.append(promise)
     points = []
-    for why, chosen, names in getattr(description, "BROWSER", []) + [
-            ("the README's screenshot", lambda w: walk.screenshot_step(description, w), [])]:
+    def screenshot(w):
+        try:
+            return walk.screenshot_step(description, w)
+        except walk.NotFound:
+            if not generic:
+                raise
+            return len(w.steps) // 2
+
+    for why, chosen, names in browser + [("the README's screenshot", screenshot, [])]:
         try:
             points.append(point(trace, walk_, chosen(walk_), why, names))
         except (walk.NotFound, KeyError, IndexError) as error:
