@@ -670,28 +670,48 @@ function show() {
 function go(index) {
   stepIndex = Math.max(0, Math.min(trace.steps.length - 1, index));
   show();
+  if (switchNote) {
+    document.getElementById("where").append(" ", element("span", { id: "switch-note" }, switchNote));
+    switchNote = "";
+  }
 }
 
-// The same moment on another target: the step at the same line, reached as often as here.
-function switchTarget(index) {
-  const current = step();
-  const seen = trace.steps.slice(0, stepIndex + 1).filter((s) => s.file === current.file && s.line === current.line).length;
-  trace = walkData.traces[index];
-  let found = trace.steps.length - 1;
-  if (current.line) {
-    let count = 0;
-    found = Math.min(stepIndex, trace.steps.length - 1);
-    for (const [i, s] of trace.steps.entries()) {
-      if (s.file === current.file && s.line === current.line && ++count === seen) {
-        found = i;
-        break;
-      }
-    }
+// The same moment on another target: the step at the same line, reached as often as here. A
+// build optimised for size may never stop at that line (it merges lines): then the last line
+// before it at which both stop, and a note that says so.
+function occurrence(steps, index) {
+  const here = steps[index];
+  return steps.slice(0, index + 1).filter((s) => s.file === here.file && s.line === here.line).length;
+}
+
+function find(steps, file, line, count) {
+  let seen = 0;
+  for (const [i, s] of steps.entries()) {
+    if (s.file === file && s.line === line && ++seen === count) return i;
   }
+  return -1;
+}
+
+let switchNote = "";
+function switchTarget(index) {
+  const from = trace;
+  const to = walkData.traces[index];
+  let found = -1;
+  let back = stepIndex;
+  for (; back >= 0 && found < 0; back--) {
+    const s = from.steps[back];
+    found = s.line ? find(to.steps, s.file, s.line, occurrence(from.steps, back)) : to.steps.length - 1;
+  }
+  back++;
+  switchNote = found >= 0 && back !== stepIndex
+    ? `${to.target.name} never stops at line ${from.steps[stepIndex].line} here (its build merges lines): this is the last line before it at which both stop.`
+    : "";
+  document.body.dataset.switched = switchNote ? "nearest" : "same";
+  trace = to;
   for (const label of document.querySelectorAll("#targets label")) {
     label.classList.toggle("chosen", label.dataset.index === String(index));
   }
-  go(found);
+  go(found >= 0 ? found : 0);
 }
 
 function setUp() {

@@ -335,8 +335,22 @@ async function main() {
       const after = await page.evaluate(readStep);
       const name = await page.locator("#targets input").nth(t).getAttribute("value");
       check(after.target === name, `the switch to ${name} shows ${after.target}`);
-      check(after.file === before.file && JSON.stringify(after.marked) === JSON.stringify(before.marked),
-        `on ${name}, the page marks ${after.file}:${after.marked}, not the same line as on ${plan.target} (${before.file}:${before.marked})`);
+      // Does the other target stop at this line as often? (A build optimised for size may not.)
+      const stopsThere = await page.evaluate(([t, step]) => {
+        const traces = JSON.parse(document.getElementById("walk-data").textContent).traces;
+        const here = traces[0].steps[step];
+        const count = traces[0].steps.slice(0, step + 1).filter((s) => s.file === here.file && s.line === here.line).length;
+        return here.line === null || traces[t].steps.filter((s) => s.file === here.file && s.line === here.line).length >= count;
+      }, [t, before.step]);
+      const switched = await page.evaluate(() => document.body.dataset.switched);
+      if (stopsThere) {
+        check(switched === "same" && after.file === before.file && JSON.stringify(after.marked) === JSON.stringify(before.marked),
+          `on ${name}, the page marks ${after.file}:${after.marked}, not the same line as on ${plan.target} (${before.file}:${before.marked})`);
+      } else {
+        const note = await page.evaluate(() => (document.getElementById("switch-note") || {}).textContent || "");
+        check(switched === "nearest" && note.includes(`never stops at line ${before.marked[0]}`),
+          `on ${name}, which never stops at ${before.file}:${before.marked}, the page does not say so (${JSON.stringify(note)})`);
+      }
       for (const problem of await page.evaluate(readGeometry)) failures.push(`on ${name}: ${problem}`);
       await page.locator("#targets input").nth(0).check();
       check((await page.evaluate(readStep)).target === plan.target, `the switch back to ${plan.target} did not go back`);

@@ -4,13 +4,15 @@ SCREENSHOT = ("dest++;", 4)
 
 
 def one_element_each(w):
-    """After the k-th copy, dest[k-1] alone has changed, to src[k-1]'s value."""
+    """After the k-th copy, dest[k-1] holds src[k-1]'s value, and no other element of dest has
+    changed. (Its bytes change unless the stack happened to hold that value there already:
+    dest was never set.)"""
     for k in range(1, 11):
         index = w.after("*dest = *src;", k)
-        changed = w.changed_parts(index, "dest", "main")
-        if changed and changed != [f"[{k - 1}]"]:
-            return False  # (an element that held the same value by chance changes no byte)
-        if w.number(index, "dest", f"[{k - 1}]", "main") != k - 1:
+        before = w.number(index - 1, "dest", f"[{k - 1}]", "main")
+        expected = [] if before == k - 1 else [f"[{k - 1}]"]
+        if w.changed_parts(index, "dest", "main") != expected \
+                or w.number(index, "dest", f"[{k - 1}]", "main") != k - 1:
             return False
     return True
 
@@ -27,6 +29,7 @@ PROMISES = [
 ]
 
 BROWSER = [
-    ("the first copy has changed dest[0] alone", lambda w: w.after("*dest = *src;", 1), ["dest", "src"]),
-    ("the fourth copy has changed dest[3] alone", lambda w: w.after("*dest = *src;", 4), ["dest", "src"]),
+    ("the first copy has given dest[0] src[0]'s value", lambda w: w.after("*dest = *src;", 1), ["dest", "src"]),
+    ("the fourth copy has changed dest[3], and no other element", lambda w: w.after("*dest = *src;", 4),
+     ["dest", "src"]),
 ]
