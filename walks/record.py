@@ -384,6 +384,8 @@ class Recorder:
         self.next_id = 1
         self.previous = {}   # (frame id or "global", name) -> bytes of the last step
         self.globals = lesson_globals()
+        self.places = set()   # where each frame stood at the last step
+        self.callers = set()  # where the frames that had made a call stood
 
     def identify(self, frames):
         """A number for each frame that stays the same while the call lasts: the same function at
@@ -411,6 +413,8 @@ class Recorder:
 
     def record(self):
         frames = lesson_frames()
+        self.places = {self.place(frame) for frame in frames}
+        self.callers = {self.place(frame) for frame in frames[1:]}
         ids = self.identify(frames)
         stack = []
         for frame, frame_id in zip(frames, ids):
@@ -433,6 +437,7 @@ class Recorder:
     def settle(self):
         """After a step: out of any code that is not the lesson's, or not to be stepped into, and
         on to the start of a line. False when main has returned."""
+        returned_to = None
         for _ in range(10000):
             if not alive():
                 return False
@@ -442,14 +447,28 @@ class Recorder:
                            and short_name(f) not in STEP_OVER for f in self.outer(frame)):
                     return False  # main has returned: only the C library's exit is left
                 gdb.execute("finish", to_string=True)
+                if alive():
+                    # Back at the line that made the call (in its middle, or at a line table
+                    # entry of its own for the rest of it): that line has had its stop.
+                    back = self.place(gdb.selected_frame())
+                    returned_to = back if back in self.places else None
                 continue
             sal = frame.find_sal()
-            if frame.pc() != sal.pc:
-                # Back from a call in the middle of a line: on to the next line.
+            here = self.place(frame)
+            if frame.pc() != sal.pc or here == returned_to or here in self.callers:
+                # Back from a call at the line that made it, in its middle or at a line table
+                # entry of its own for the rest of the line: that line has had its stop, so on
+                # to the next, as if the call had been stepped over (the same with or without
+                # line information for the C library).
                 gdb.execute("step", to_string=True)
                 continue
             return True
         fail("could not find the way back to the lesson's code")
+
+    @staticmethod
+    def place(frame):
+        """Which call of which function stands at which line."""
+        return (function_name(frame), int(frame.read_register("sp")), frame.find_sal().line)
 
     @staticmethod
     def outer(frame):
