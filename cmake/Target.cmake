@@ -50,6 +50,11 @@
 #                                with this reason. Default: "there is no debugger for this target".
 #   COURSE_NO_UNIT_TESTS         (target.cmake) why GoogleTest cannot run on it. Default: empty: the
 #                                unit tests run there (through its emulator).
+#   COURSE_WALK_UNBUFFER         (target.cmake) the gdb command that makes standard output
+#                                unbuffered when main starts, for the memory walks. Default: a
+#                                call of setvbuf(), which a hosted C library has.
+#   COURSE_NO_WALKS              (target.cmake) why a target with a debugger has no memory walks.
+#                                Default: empty: it has them (walks/).
 #   COURSE_FLASH_BYTES, COURSE_RAM_BYTES  (target.cmake) its memories' limits: with a flash limit
 #                                the build has the target "footprint" (a table of every image) and
 #                                the test footprint.limits. Default: none: no footprint.
