@@ -12,7 +12,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The targets in the order the course teaches them; other build folders after them.
-ORDER = ["default", "x86-32", "cortex-m3"]
+ORDER = ["default", "x86-32", "cortex-m3", "powerpc"]
 
 
 def read(path):

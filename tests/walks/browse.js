@@ -51,7 +51,7 @@ let chromium;
 try {
   ({ chromium } = require("playwright-core"));
 } catch {
-  skip("playwright-core is not installed (npm ci in the build folder's walks/node: see tests/walks/CMakeLists.txt)");
+  skip("playwright-core is not installed (./course test installs it into build/node: see tests/walks/CMakeLists.txt)");
 }
 const browserPath = process.env.COURSE_CHROMIUM || findOnPath(["chromium", "chromium-browser"]);
 if (!browserPath) skip("chromium is missing (the Debian package chromium): no page was opened");
