@@ -64,6 +64,11 @@
 #                                serial line's setting, and the option that loads an image after
 #                                it; the test of the plain console puts the line on a
 #                                pseudo-terminal. Default: none: no such test.
+#   COURSE_WALK_UNBUFFER         (target.cmake) the gdb command that makes standard output
+#                                unbuffered when main starts, for the memory walks. Default: a
+#                                call of setvbuf(), which a hosted C library has.
+#   COURSE_NO_WALKS              (target.cmake) why a target with a debugger has no memory walks.
+#                                Default: empty: it has them (walks/).
 #   COURSE_FLASH_BYTES, COURSE_RAM_BYTES  (target.cmake) its memories' limits: with a flash limit
 #                                the build has the target "footprint" (a table of every image) and
 #                                the test footprint.limits. Default: none: no footprint.

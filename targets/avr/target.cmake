@@ -24,3 +24,8 @@ set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 1024)
 set(COURSE_CHECKS_OUTPUT OFF)
 
 set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")
+
+# Its console frames what it writes for the runner, and must be ready before it reads: the memory
+# walks, which read a program's output as it is and give it its input from a file, cannot stand
+# in for the runner yet.
+set(COURSE_NO_WALKS "the board's console speaks the runner's framing protocol, which the walks' recorder does not")

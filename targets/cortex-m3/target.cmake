@@ -23,3 +23,8 @@ set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read 
 
 # GoogleTest needs a hosted C++ library (threads, files, exceptions), which the board has not.
 set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")
+
+# The memory walks make standard output unbuffered when main starts: the console's stream
+# (targets/shared/semihosting_console.cpp) with a buffer of one byte writes each character out
+# as it comes.
+set(COURSE_WALK_UNBUFFER "set var '(anonymous namespace)::out'.size = 1")

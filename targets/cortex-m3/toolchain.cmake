@@ -33,9 +33,12 @@ include("${CMAKE_CURRENT_LIST_DIR}/board-command.cmake")
 set(COURSE_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/run-emulator" "${COURSE_TOOL_qemu-system-arm}" ${COURSE_BOARD_ARGUMENTS})
 # CTest runs each test program on the board.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${COURSE_BOARD} -kernel)
-# The board started halted for gdb, with its gdb stub on a pipe (no network port), for the program
-# named after it: gdb connects with "target remote | <these words> <program>".
-set(COURSE_GDB_BOARD ${COURSE_BOARD} -S -gdb stdio -kernel)
+# The board started halted for gdb, for the program named after it: gdb connects with "target
+# remote | <these words> <program>". The stub listens on a socket of its own, which
+# targets/shared/gdb-stub bridges to gdb's pipe (no network port, none taken from the next
+# session), so that the board's own standard streams stay its console's.
+set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/gdb-stub" "${COURSE_TOOL_qemu-system-arm}"
+  ${COURSE_BOARD_ARGUMENTS} -S -gdb unix:@SOCKET@,server=on,wait=off -kernel)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

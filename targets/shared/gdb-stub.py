@@ -18,8 +18,10 @@ So this script starts the emulator with its stub on such a socket, connects to i
 the bytes on between gdb's pipe and the socket, both ways, until either side ends. Then it stops
 the emulator at once: nothing is left running. The folder goes as soon as the connection is
 made, so that nothing is left lying about either. The program's own standard output and error
-go to gdb's standard error (gdb's pipe is this script's standard output); its standard input is
-empty.
+go to gdb's standard error (gdb's pipe is this script's standard output), and its standard input
+is empty; or, where the environment names them, COURSE_GDB_STUB_OUTPUT is the file its output and
+errors go to and COURSE_GDB_STUB_INPUT the file it reads (the memory walks show a program's
+output and give it its input so).
 """
 import os
 import selectors
@@ -108,8 +110,12 @@ def main():
         emulator.follow_parent()
         path = os.path.join(folder, "stub")
         try:
-            board = emulator.start([word.replace(PLACE, path) for word in command],
-                                   stdin=subprocess.DEVNULL, stdout=2)
+            output = os.environ.get("COURSE_GDB_STUB_OUTPUT")
+            given = os.environ.get("COURSE_GDB_STUB_INPUT")
+            with open(output or os.devnull, "wb") as out, open(given or os.devnull, "rb") as read:
+                board = emulator.start([word.replace(PLACE, path) for word in command],
+                                       stdin=read, stdout=out if output else 2,
+                                       stderr=out if output else None)
         except OSError as error:
             fail(f"cannot start {command[0]}: {error.strerror}")
         stub = connect(path, board, name)

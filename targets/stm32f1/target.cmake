@@ -34,3 +34,7 @@ set(COURSE_CHECKS_OUTPUT OFF)
 
 # GoogleTest needs a hosted C++ library (threads, files, exceptions), which the board has not.
 set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")
+
+# The memory walks' recorder reads a board's console from files; this board's console speaks the
+# runner's framing protocol on the USART, as the ATmega328P's does.
+set(COURSE_NO_WALKS "the board's console speaks the runner's framing protocol, which the walks' recorder does not")

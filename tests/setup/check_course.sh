@@ -12,7 +12,7 @@ mkdir -p "$work/tools" "$work/stand-ins"
 failures=0
 
 # The few real tools ./course uses besides the stand-ins.
-for tool in bash env sort cut sed grep dirname readlink cat tr mkdir chmod; do
+for tool in bash env sort cut sed grep dirname readlink cat tr mkdir chmod cmp cp rm; do
   ln -s "$(command -v "$tool")" "$work/tools/$tool"
 done
 
@@ -33,6 +33,11 @@ stand_in sudo '[[ $1 != -v ]] || echo "sudo -v" >>"$WORK/log"
 [[ $1 != -v ]] || exit 0
 THROUGH_SUDO=yes exec "$@"'
 stand_in id 'echo "${USER_ID:-0}"'
+stand_in node 'exit 0'
+stand_in npm 'echo "npm $*" >>"$WORK/log"
+[[ -z ${NPM_FAILS:-} ]] || { echo "npm ERR! network request failed"; exit 1; }
+mkdir -p build/node/node_modules/playwright-core
+: >build/node/node_modules/playwright-core/package.json'
 stand_in cmake '[[ $1 != --version ]] || { echo "cmake version ${CMAKE_VERSION:-3.25.1}"; exit 0; }
 [[ -f CMakePresets.json ]] || { echo "CMake Error: Could not read presets from $PWD" >&2; exit 1; }
 echo "cmake $*" >>"$WORK/log"
@@ -48,6 +53,11 @@ if [[ $1 == --preset && -n ${MAKES_BUILDS:-} ]]; then
     printf "#!/bin/bash\necho \"$folder/$script \$*\${COURSE_FLASH_PORT:+ (the port: \$COURSE_FLASH_PORT)}\" >>\"\$WORK/log\"\n" >"$folder/$script"
     chmod +x "$folder/$script"
   done
+fi
+# Building the walks makes their pages.
+if [[ $1 == --build && " $* " == *" --target walks "* && -n ${MAKES_BUILDS:-} ]]; then
+  mkdir -p "build/$3/walks"
+  : >"build/$3/walks/index.html"
 fi
 echo "what cmake $* says"
 [[ " $* " != *" ${CMAKE_FAILS:-none} "* ]] || exit 8'
@@ -101,7 +111,10 @@ for folder in "$root"/targets/*/; do
   [[ ! -f ${folder}toolchain.cmake ]] || { folder=${folder%/}; targets+=("${folder##*/}"); }
 done
 install="apt-get install -y -qq --no-install-recommends"
-test_packages=$(bash "$root/course" packages test)
+# What ./course says a command needs, asked on a machine of the real tools alone (which has no
+# node of its own).
+packages() { env -i PATH="$work/tools" bash "$root/course" packages "$@"; }
+test_packages=$(packages test)
 tour_packages="cmake g++ gdb ninja-build"
 all_but() { grep -vx -e "${1// /\\|}" <<<"$test_packages" || true; }
 
@@ -157,7 +170,7 @@ course: install them, then run ./course again: sudo apt-get install g++ gdb ninj
 
 # A test tool that cannot be had leaves out only its tests, and says so; in CI it fails.
 machine no-chromium "$debian" "$(all_but "valgrind chromium")"
-skipped="course: chromium is missing (Debian package chromium): skipped: the pictures opened in a browser"
+skipped="course: chromium is missing (Debian package chromium): skipped: the memory walks' pages opened in a browser"
 run 0 "apt-get update -qq
 $install chromium valgrind
 $install chromium
@@ -173,7 +186,7 @@ course: install them, then run ./course again: sudo apt-get install chromium" \
 
 # A step that fails ends the command with its status, and no later step runs.
 machine failing "$debian" "$test_packages
-$("$root/course" packages test-clang)"
+$(packages test-clang)"
 run 8 "cmake --workflow --preset test-clang
 cmake --build --preset clang --target clang-tidy cppcheck format-check fuzz -- -k 0" "" \
   CMAKE_FAILS=clang-tidy -- test-clang
@@ -187,7 +200,7 @@ machine runs "$debian" "$tour_packages"
 mkdir -p "$machine/course"
 cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
 COURSE="$machine/course/course" run 0 "apt-get update -qq
-$install $(bash "$root/course" packages run-avr | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
+$install $(packages run-avr | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
 cmake --preset avr -DBUILD_TESTING=OFF
 cmake --build --preset avr --target op-calc
 build/avr/run op-calc" "" MAKES_BUILDS=yes -- run op-calc avr
@@ -224,11 +237,62 @@ COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the prog
 COURSE="$machine/course/course" run 1 "" "course: usage: ./course flash <program> <board> [<port>], the board one of avr or stm32f1" \
   -- flash op-calc
 
+# The browser tests' playwright-core: installed by npm into build/node before the tests, once;
+# without the registry it is left out like a missing package, and in CI that fails. A node and
+# npm of its own (not Debian's packages) serve.
+machine npm "$debian node npm" "$(all_but "nodejs npm")"
+mkdir -p "$machine/course/tests/walks"
+cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
+cp "$root"/tests/walks/package{,-lock}.json "$machine/course/tests/walks/"
+npm_ci="npm ci --prefix build/node --no-audit --no-fund --ignore-scripts"
+COURSE="$machine/course/course" run 0 "$npm_ci
+cmake --workflow --preset test" "" -- test
+COURSE="$machine/course/course" run 0 "cmake --workflow --preset test-sanitize" "" -- test-sanitize
+rm -rf "$machine/course/build"
+no_npm="course: npm could not install playwright-core: skipped: the memory walks' pages opened in a browser"
+COURSE="$machine/course/course" run 0 "$npm_ci
+cmake --workflow --preset test" "npm ERR! network request failed
+$no_npm
+$no_npm" NPM_FAILS=yes -- test
+COURSE="$machine/course/course" run 1 "$npm_ci" "npm ERR! network request failed
+course: npm could not install playwright-core, which CI's browser tests need" NPM_FAILS=yes CI=true -- test
+
+# ./course walks: every target with walks, this PC's last (its pages take in the others'
+# walks), or the targets named; then where the pages are.
+machine walks "$debian" "$(packages walks)"
+mkdir -p "$machine/course"
+cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
+walk_targets=()
+for target in "${targets[@]}"; do
+  grep -q -e '^set(COURSE_NO_DEBUGGER ' -e '^set(COURSE_NO_WALKS ' "$root/targets/$target/target.cmake" ||
+    walk_targets+=("$target")
+done
+walked=""
+for target in "${walk_targets[@]}" default; do
+  walked+="cmake --preset $target -DBUILD_TESTING=OFF
+cmake --build --preset $target --target walks
+"
+done
+stdout="$(for target in "${walk_targets[@]}" default; do
+  echo "course: walking through the memory lessons on $target"
+done)
+course: the memory walks are in build/default/walks/: open build/default/walks/index.html in a browser"
+COURSE="$machine/course/course" run 0 "${walked%$'\n'}" "" MAKES_BUILDS=yes -- walks
+stdout="course: walking through the memory lessons on default
+course: the memory walks are in build/default/walks/: open build/default/walks/index.html in a browser"
+COURSE="$machine/course/course" run 0 "cmake --build --preset default --target walks" "" -- walks default
+rm -rf "$machine/course/build/x86-32"
+COURSE="$machine/course/course" run 1 "cmake --preset x86-32 -DBUILD_TESTING=OFF
+cmake --build --preset x86-32 --target walks" "course: no build/x86-32/walks/index.html: the walks on x86-32 made no pages" \
+  MAKES_BUILDS= -- walks x86-32
+COURSE="$machine/course/course" run 1 "" "course: no memory walks on 'windows': choose $(printf '%s, ' "${walk_targets[@]}" default | sed 's/, $//; s/\(.*\), /\1 or /')" \
+  -- walks windows
+
 # A CMake too old for the presets, and a command that does not exist.
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${targets[@]}")test-sanitize|test-clang|bench, ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course install|packages <command>..., or ./course suites)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${targets[@]}")test-sanitize|test-clang|bench, ./course walks [<target>...], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course install|packages <command>..., or ./course suites)" -- tests
 
 if ((failures)); then
   echo "check_course.sh: $failures of the runs of ./course above went wrong"

@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""make_index.py <walks folder> <program...>: writes <walks folder>/index.html, a page that links
+to each lesson's memory walk in that folder (<program>.html), in course order, so that one page
+opens them all."""
+import html
+import os
+import sys
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit("usage: make_index.py <walks folder> <program...>")
+    folder, programs = sys.argv[1], sys.argv[2:]
+    missing = [p for p in programs if not os.path.exists(os.path.join(folder, f"{p}.html"))]
+    if missing:
+        sys.exit(f"make_index.py: no page for {', '.join(missing)} in {folder}")
+    items = "\n".join(f'  <li><a href="{html.escape(p)}.html">{html.escape(p)}</a></li>' for p in programs)
+    page = f"""<!DOCTYPE html>
+<html lang="en">
+<head><meta charset="utf-8"><title>Memory walks</title>
+<style>body {{ font-family: "DejaVu Sans", Verdana, sans-serif; margin: 24px; }} li {{ margin: 4px 0; }}</style>
+</head>
+<body>
+<h1>Memory walks</h1>
+<p>Each lesson's program, stepped through line by line by gdb, with its memory at every step.</p>
+<ol>
+{items}
+</ol>
+</body>
+</html>
+"""
+    with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as file:
+        file.write(page)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""make_page.py <page.html> <trace.json> <lesson name> [<builds folder>]: writes a lesson's memory
+walk as one self-contained HTML page: page.html beside this script with page.js and the traces
+put in. The trace given comes first; with <builds folder> (the folder of the course's build
+folders, build/), every trace of the same program that another build has recorded there
+(<builds folder>/*/walks/<program>.json) comes after it, one for each target, so that the page
+switches between targets. The page needs nothing but itself: no server, no network."""
+import glob
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The targets in the order the course teaches them; other build folders after them.
+ORDER = ["default", "x86-32", "cortex-m3", "powerpc"]
+
+
+def read(path):
+    with open(path, encoding="utf-8") as file:
+        return file.read()
+
+
+def traces_of(own, builds):
+    """The trace given, then one of each other target's, in the course's order."""
+    traces = [json.loads(read(own))]
+    if not builds:
+        return traces
+    program = traces[0]["program"]
+    def course_order(path):
+        preset = os.path.basename(os.path.dirname(os.path.dirname(path)))
+        return (ORDER.index(preset) if preset in ORDER else len(ORDER), preset)
+
+    found = sorted(glob.glob(os.path.join(glob.escape(builds), "*", "walks", f"{program}.json")),
+                   key=course_order)
+    names = {traces[0]["target"]["name"]}
+    for path in found:
+        if os.path.realpath(path) == os.path.realpath(own):
+            continue
+        try:
+            trace = json.loads(read(path))
+        except (OSError, ValueError):
+            continue  # a trace being written by the other build now: left out
+        if trace.get("program") == program and trace["target"]["name"] not in names:
+            names.add(trace["target"]["name"])
+            traces.append(trace)
+    return traces
+
+
+def page(traces, lesson):
+    data = {"program": traces[0]["program"], "lesson": lesson, "traces": traces}
+    # Inside a <script> element, "</" would end it: JSON allows writing it as "<\/".
+    text = json.dumps(data, separators=(",", ":")).replace("</", "<\\/")
+    html = read(os.path.join(HERE, "page.html"))
+    html = html.replace("@TITLE@", f"Memory walk: {data['program']}")
+    html = html.replace("@SCRIPT@", read(os.path.join(HERE, "page.js")))
+    return html.replace("@DATA@", text)
+
+
+def main():
+    if len(sys.argv) not in (4, 5):
+        sys.exit("usage: make_page.py <page.html> <trace.json> <lesson name> [<builds folder>]")
+    out, own, lesson = sys.argv[1:4]
+    builds = sys.argv[4] if len(sys.argv) == 5 else None
+    try:
+        html = page(traces_of(own, builds), lesson)
+    except (OSError, ValueError, KeyError) as error:
+        sys.exit(f"make_page.py: {own}: no page: {error}")
+    temporary = out + ".new"
+    with open(temporary, "w", encoding="utf-8") as file:
+        file.write(html)
+    os.replace(temporary, out)
+
+
+if __name__ == "__main__":
+    main()
