@@ -14,14 +14,18 @@ if(COURSE_GDB_BOARD)
   set(COURSE_GDB_CONNECT "target remote | exec ${_board}")
 endif()
 
-# course_gdb_command(<variable> <built program> [CONNECT <command>] <gdb arguments...>): the
-# command that runs gdb in batch mode on the program, as a list. On a board gdb first starts the
-# board, halted, through COURSE_GDB_CONNECT (or CONNECT, for a test that starts it otherwise), and
-# stops there if it cannot reach it (support/gdb-connect.py).
+# course_gdb_command(<variable> <built program> [CONNECT <command> | REMOTE <host:port>]
+# <gdb arguments...>): the command that runs gdb in batch mode on the program, as a list. On a
+# board gdb first starts the board, halted, through COURSE_GDB_CONNECT (or CONNECT, for a test that
+# starts it otherwise), or connects to a board's stub already listening on REMOTE (as a real
+# board's probe does), and stops there if it cannot reach it (targets/shared/gdb-connect.py).
 function(course_gdb_command variable file)
-  cmake_parse_arguments(arg "" "CONNECT" "" ${ARGN})
+  cmake_parse_arguments(arg "" "CONNECT;REMOTE" "" ${ARGN})
   set(connect "")
-  if(NOT arg_CONNECT)
+  if(arg_REMOTE)
+    set(connect -ex "set auto-connect-native-target off" -x "${COURSE_SHARED_DIR}/gdb-connect.py"
+      -ex "course-connect target remote ${arg_REMOTE}")
+  elseif(NOT arg_CONNECT)
     set(arg_CONNECT "${COURSE_GDB_CONNECT}")
   endif()
   if(arg_CONNECT)

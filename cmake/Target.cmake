@@ -14,6 +14,10 @@
 #                     in them (course_require_packages() in Require.cmake) and names what is
 #                     missing by its package.
 #   target.cmake      (optional) the settings marked (target.cmake) below, read here.
+#   flash-packages    (optional, a board one can buy) the Debian packages, in the form of
+#                     packages, that ./course flash <program> <name> needs beside packages: the
+#                     tool that writes a program into the real board, and a serial terminal. The
+#                     suites need none of them, and never install them.
 #   its own files     a console, a runner, headers that only it uses. What several targets share
 #                     (the semihosting console, the short strerror, the output check, the
 #                     emulator's runner, gdb's connection) is in targets/shared/.
@@ -50,6 +54,16 @@
 #                                with this reason. Default: "there is no debugger for this target".
 #   COURSE_NO_UNIT_TESTS         (target.cmake) why GoogleTest cannot run on it. Default: empty: the
 #                                unit tests run there (through its emulator).
+#   COURSE_FLASH                 (toolchain) the command that writes one of its programs into a real
+#                                board's flash, the program's image after it: the build targets
+#                                flash-<program> (Flash.cmake), which ./course flash runs in
+#                                build/<name>-flash. Default: none: no flash targets.
+#   COURSE_UART_BOARD, COURSE_UART_BOARD_LOAD  (toolchain) on a board whose console is its UART
+#                                (targets/shared/uart-console.cmake, which gives the option
+#                                COURSE_PLAIN_CONSOLE): the emulator with the board, before its
+#                                serial line's setting, and the option that loads an image after
+#                                it; the test of the plain console puts the line on a
+#                                pseudo-terminal. Default: none: no such test.
 #   COURSE_WALK_UNBUFFER         (target.cmake) the gdb command that makes standard output
 #                                unbuffered when main starts, for the memory walks. Default: a
 #                                call of setvbuf(), which a hosted C library has.

@@ -39,7 +39,14 @@ def stop_at(location):
             gdb.execute("continue", to_string=True)
     except gdb.error:
         return False
-    return gdb.selected_inferior().pid != 0 and gdb.selected_thread() is not None
+    return running()
+
+
+def running():
+    """Whether the program has not ended: on the PC, gdb forgets its process at the end; on a
+    board whose end only stops the core, gdb-connect.py sets $_exitcode there."""
+    return (gdb.selected_inferior().pid != 0 and gdb.selected_thread() is not None
+            and gdb.convenience_variable("_exitcode") is None)
 
 
 def value(expression):
@@ -183,9 +190,9 @@ def sensor_alarms():
     gdb.Breakpoint("Sensor_AlarmCallback2", internal=True)
     readings = []
     windows = {}
-    running = stop_at(source_line("main", "Sensor_Init(&sensor1"))
+    going = stop_at(source_line("main", "Sensor_Init(&sensor1"))
     sensors = {}
-    while running:
+    while going:
         frame = gdb.selected_frame()
         name = frame.name() or ""
         if name.startswith("Sensor_Routine"):
@@ -203,7 +210,7 @@ def sensor_alarms():
             gdb.execute("continue", to_string=True)
         except gdb.error:
             break
-        running = gdb.selected_inferior().pid != 0 and gdb.selected_thread() is not None
+        going = running()
     return {"readings": readings, "windows": windows}
 
 

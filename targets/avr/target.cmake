@@ -1,15 +1,14 @@
 # The ATmega328P board's settings (cmake/Target.cmake says what each one means).
 set(COURSE_TARGET_NAME "ATmega328P")
 
-# What every program needs on the board: the console on the UART (console.cpp), a short
-# strerror(), and a .map file beside the program. The lessons include the C++ names of the C
-# headers (<cstdio>), which avr-libc does not ship: include/ gives them, each the C header itself.
+# What every program needs on the board: the console on the UART (targets/shared/uart-console.cmake,
+# on the driver uart.cpp), a short strerror(), and a .map file beside the program. The lessons
+# include the C++ names of the C headers (<cstdio>), which avr-libc does not ship: include/ gives
+# them, each the C header itself.
 include_directories(BEFORE SYSTEM "${COURSE_TARGET_DIR}/include")
+include("${COURSE_SHARED_DIR}/uart-console.cmake")
 function(course_platform_program target)
-  target_sources(${target} PRIVATE "${COURSE_TARGET_DIR}/console.cpp"
-    "${COURSE_SHARED_DIR}/short_strerror.cpp")
-  # The console sees the program end through exit(), which the linker hands it (--wrap).
-  target_link_options(${target} PRIVATE "-Wl,--wrap=exit" "-Wl,-Map=$<TARGET_FILE:${target}>.map")
+  course_uart_console(${target} "${COURSE_TARGET_DIR}/uart.cpp")
 endfunction()
 
 # The part's 32 KiB of flash and 2 KiB of RAM. RAM is what runs out first here: what data and bss

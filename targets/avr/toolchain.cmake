@@ -1,7 +1,7 @@
 # The course on an 8-bit ATmega328P (QEMU's "uno" board, an Arduino Uno), built with Debian's
 # avr-g++ and avr-libc. int and pointers have 2 bytes here; flash is 32 KiB and RAM 2 KiB. The
 # console is the board's one UART, which run-on-uno (beside this file) connects to this
-# machine's standard streams (the protocol is written down in run-on-uno.py).
+# machine's standard streams (the protocol is written down in targets/shared/framed_runner.py).
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR avr)
 
@@ -35,6 +35,22 @@ set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/run-on-uno" "${C
 set(COURSE_GDB "${COURSE_TOOL_avr-gdb}")
 set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/gdb-stub" "${COURSE_TOOL_qemu-system-avr}"
   -M uno -nographic -monitor none -serial null -S -gdb unix:@SOCKET@,server=on,wait=off -bios)
+
+# The board with its serial line left to the caller (-serial ...), then "-bios <image>": the
+# test of the plain console puts the line on a pseudo-terminal.
+set(COURSE_UART_BOARD "${COURSE_TOOL_qemu-system-avr}" -M uno -nographic)
+set(COURSE_UART_BOARD_LOAD -bios)
+# A build with the plain console (COURSE_PLAIN_CONSOLE, for a real board) has no framing for the
+# runner: its programs run on the emulated board with the serial line straight on this terminal
+# (Ctrl-C ends QEMU there).
+if(COURSE_PLAIN_CONSOLE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/../shared/run-emulator" ${COURSE_UART_BOARD}
+    -monitor none -serial stdio ${COURSE_UART_BOARD_LOAD})
+endif()
+
+# A program into a real Uno's flash (cmake/Flash.cmake): flash-uno beside this file, with avrdude.
+get_filename_component(_bin "${COURSE_TOOL_avr-size}" DIRECTORY)
+set(COURSE_FLASH sh "${CMAKE_CURRENT_LIST_DIR}/flash-uno" "${_bin}/avr-objcopy")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

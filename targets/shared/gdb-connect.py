@@ -39,6 +39,26 @@ class Connect(gdb.Command):
                 os.write(2, f"gdb could not connect to the board: {reason}\n".encode())
                 gdb.execute("quit 1")
             gdb.execute("set logging enabled off")
+        halted_at_end()
 
+
+def halted_at_end():
+    """On a board whose program's end only stops the core (in course_board_halted, as on a real
+    board: the STM32F1's), neither the emulator nor a probe ever tells gdb that the program has
+    ended, and a "continue" there would wait for ever. A breakpoint there stops it, silently,
+    with $_exitcode set to the program's status, as gdb sets it when a program ends on the PC."""
+    if gdb.lookup_global_symbol("course_board_halted") is not None:
+        BoardHalted("*course_board_halted", internal=True)
+
+
+class BoardHalted(gdb.Breakpoint):
+    def __init__(self, *arguments, **options):
+        super().__init__(*arguments, **options)
+        self.silent = True
+
+    def stop(self):
+        # At the function's first instruction, its argument is still where the caller put it.
+        gdb.set_convenience_variable("_exitcode", int(gdb.parse_and_eval("$r0")))
+        return True
 
 Connect()

@@ -2,7 +2,8 @@
 """Does with a lesson folder's .vscode what VS Code does, on a copy of the course.
 
   check_vscode.py --root <course root> --lesson <lesson folder, relative> --work <scratch folder>
-      --gdb <gdb> --board-arguments <list> --board-gdb-arguments <list> [--board]
+      --gdb <gdb> --board-arguments <list> --board-gdb-arguments <list>
+      --openocd-config <list> --openocd-board-arguments <list> [--board | --openocd]
 
 The copy keeps the real names of the lesson folders ("&", "(" and ")" in them) and lies in a
 folder whose own name has a blank, a quote and brackets, as a student's home folder may. Each
@@ -21,7 +22,15 @@ terminal closed). A port already taken must end the task at once, in one line. T
 free port and put it in place of the documented one (other tests, or a student's own board, may
 hold that one); the files keep theirs.
 
-Both ways, the files are checked for what no run on Linux shows: each board task starts the
+With --openocd (in the STM32F1 build): the launch configurations that debug a real STM32F1 board
+with the Cortex-Debug extension (type "cortex-debug", servertype "openocd"), which starts OpenOCD
+with the configuration's configFiles, loads the image through the ST-Link and goes on. There is
+no board here: their pre-launch task builds the image, then QEMU's STM32F1 board stands in for
+OpenOCD, its gdb stub on a port as OpenOCD's is, and gdb-multiarch does what Cortex-Debug has it
+do (connect, load, the configuration's postLaunchCommands, continue): it must stop at main's
+return. Their configFiles must be those that ./course flash gives OpenOCD.
+
+Every way, the files are checked for what no run on Linux shows: each board task starts the
 course's board (targets/cortex-m3/board-command.cmake, given as two ;-lists), a shell task has
 no && or || (PowerShell 5.1, VS Code's shell on Windows, has neither), every launch configuration
 says what to do on Windows and macOS.
@@ -362,10 +371,10 @@ class Lesson:
         return found[0]
 
     def board_labels(self):
-        """The tasks that the configurations which debug the board need."""
+        """The tasks that the configurations which debug a board (emulated or real) need."""
         labels = []
         for config in self.launch:
-            if "miDebuggerServerAddress" in config:
+            if "miDebuggerServerAddress" in config or is_cortex_debug(config):
                 labels += [label for label in self.needs(config["preLaunchTask"]) if label not in labels]
         return labels
 
@@ -389,10 +398,26 @@ def gdb_breaks(config):
     return breaks
 
 
+def is_cortex_debug(config):
+    return config.get("type") == "cortex-debug"
+
+
+def post_launch(config):
+    """A Cortex-Debug configuration's postLaunchCommands as gdb gets them: one that starts with
+    "-" is a command of gdb's machine interface, any other one of its console."""
+    commands = []
+    for command in config.get("postLaunchCommands", []):
+        if command.startswith("-"):
+            commands += ["-ex", f'interpreter-exec mi "{command}"']
+        else:
+            commands += ["-ex", command]
+    return commands
+
+
 STOPPED_AT_RETURN = re.compile(r"main \(\) at [^\n]*main\.cpp:[0-9]+\n[0-9]+[ \t]+return 0;")
 
 
-def check_files(lesson, board, board_gdb):
+def check_files(lesson, board, board_gdb, openocd_config):
     """What the files must say for the systems that no run here shows."""
     for task in lesson.tasks:
         label = task.get("label")
@@ -430,6 +455,17 @@ def check_files(lesson, board, board_gdb):
         program = config.get("windows", {}).get("program")
         if program is not None and not program.endswith(".exe"):
             problem(f"launch.json: {name!r} runs {program} on Windows, not an .exe")
+        if is_cortex_debug(config):
+            # A real STM32F1 board, as ./course flash reaches it.
+            wanted = {"request": "launch", "servertype": "openocd", "configFiles": openocd_config}
+            for key, value in wanted.items():
+                if config.get(key) != value:
+                    problem(f"launch.json: {name!r}: its {key} is {config.get(key)!r}, not {value!r}")
+            if not config.get("executable", "").endswith("/build/stm32f1-flash/bin/" + os.path.basename(config.get("executable", ""))):
+                problem(f"launch.json: {name!r} debugs {config.get('executable')}, not the image that "
+                        f"./course flash writes (build/stm32f1-flash/bin/)")
+            if not any(c.startswith("-break-insert") for c in config.get("postLaunchCommands", [])):
+                problem(f"launch.json: {name!r} sets no breakpoint (postLaunchCommands)")
         if "miDebuggerServerAddress" in config:
             # The board the course starts everywhere else, waiting for gdb on the configuration's
             # port, with the image the configuration debugs.
@@ -463,7 +499,7 @@ def check_host(lesson):
     if len(default) != 1:
         problem(f"tasks.json has {len(default)} default build tasks (Ctrl+Shift+B runs the one)")
     for config in lesson.launch:
-        if "miDebuggerServerAddress" in config:
+        if "miDebuggerServerAddress" in config or is_cortex_debug(config):
             continue
         name = config["name"]
         if config.get("type") != "cppdbg" or config.get("MIMode") != "gdb":
@@ -586,6 +622,41 @@ def check_board(lesson):
                     ok(f"task {label!r} on a port in use: {lines[0]}")
 
 
+def check_openocd(lesson, board, board_gdb):
+    """Each Cortex-Debug configuration as F5 starts it, QEMU's STM32F1 board standing in for
+    OpenOCD at a real one."""
+    configs = [config for config in lesson.launch if is_cortex_debug(config)]
+    if not configs:
+        raise Failed("launch.json has no Cortex-Debug configuration")
+    for config in configs:
+        name = config["name"]
+        lesson.run(config["preLaunchTask"])
+        program = substitute(config["executable"], lesson.folder)
+        if not os.path.isfile(program):
+            problem(f"launch.json: {name!r}: its executable {program} was not built by its pre-launch task")
+            continue
+        port = free_port()
+        qemu = ["qemu-system-arm", *board, *[arg.replace("<port>", str(port)) for arg in board_gdb],
+                "-kernel", program]
+        terminal = Terminal(qemu, lesson.folder, dict(os.environ))
+        lesson.terminals.append(terminal)
+        deadline = time.monotonic() + READY_SECONDS
+        while "QEMU waiting for connection" not in terminal.text() and time.monotonic() < deadline:
+            if terminal.process.poll() is not None:
+                break
+            time.sleep(0.05)
+        gdb = [lesson.gdb, "-nx", "-batch", "-ex", f"target remote localhost:{port}", "-ex", "load",
+               *post_launch(config), "-ex", "continue", program]
+        session = subprocess.run(gdb, cwd=lesson.folder, capture_output=True, text=True,
+                                 timeout=TASK_SECONDS, check=False)
+        if not STOPPED_AT_RETURN.search(session.stdout):
+            problem(f"launch.json: {name!r}: gdb-multiarch did not stop at main's return on the "
+                    f"STM32F1 board:\n{session.stdout}{session.stderr}\n---- the board ----\n{terminal.text()}")
+        else:
+            ok(f"launch configuration {name!r}, on the emulated STM32F1 in OpenOCD's place")
+        terminal.kill()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--root", required=True)
@@ -594,14 +665,22 @@ def main():
     parser.add_argument("--gdb", required=True)
     parser.add_argument("--board-arguments", required=True)
     parser.add_argument("--board-gdb-arguments", required=True)
+    parser.add_argument("--openocd-config", required=True)
+    parser.add_argument("--openocd-board-arguments", required=True)
+    parser.add_argument("--openocd-board-gdb-arguments", required=True)
     parser.add_argument("--board", action="store_true")
+    parser.add_argument("--openocd", action="store_true")
     options = parser.parse_args()
     tree = copy_course(options.root, options.work)
     lesson = Lesson(os.path.join(tree, options.lesson), options.gdb)
     try:
-        check_files(lesson, options.board_arguments.split(";"), options.board_gdb_arguments.split(";"))
+        check_files(lesson, options.board_arguments.split(";"), options.board_gdb_arguments.split(";"),
+                    options.openocd_config.split(";"))
         if options.board:
             check_board(lesson)
+        elif options.openocd:
+            check_openocd(lesson, options.openocd_board_arguments.split(";"),
+                          options.openocd_board_gdb_arguments.split(";"))
         else:
             check_host(lesson)
     except (Failed, subprocess.TimeoutExpired) as error:

@@ -41,12 +41,18 @@ mkdir -p build/node/node_modules/playwright-core
 stand_in cmake '[[ $1 != --version ]] || { echo "cmake version ${CMAKE_VERSION:-3.25.1}"; exit 0; }
 [[ -f CMakePresets.json ]] || { echo "CMake Error: Could not read presets from $PWD" >&2; exit 1; }
 echo "cmake $*" >>"$WORK/log"
-# Configuring a preset (in a copy of the course, see ./course run below) makes its build folder.
+# Configuring a preset (in a copy of the course, see ./course run below) makes its build folder,
+# build/<preset> or the one after -B.
 if [[ $1 == --preset && -n ${MAKES_BUILDS:-} ]]; then
-  mkdir -p "build/$2"
-  printf "%s\n" Velmora op-calc >"build/$2/programs.txt"
-  printf "#!/bin/bash\necho \"build/$2/run \$*\" >>\"\$WORK/log\"\n" >"build/$2/run"
-  chmod +x "build/$2/run"
+  folder=build/$2
+  [[ ${3:-} != -B ]] || folder=$4
+  mkdir -p "$folder"
+  printf "%s\n" Velmora op-calc >"$folder/programs.txt"
+  for script in run flash; do
+    # A board is given the port to write to, if there is one.
+    printf "#!/bin/bash\necho \"$folder/$script \$*\${COURSE_FLASH_PORT:+ (the port: \$COURSE_FLASH_PORT)}\" >>\"\$WORK/log\"\n" >"$folder/$script"
+    chmod +x "$folder/$script"
+  done
 fi
 # Building the walks makes their pages.
 if [[ $1 == --build && " $* " == *" --target walks "* && -n ${MAKES_BUILDS:-} ]]; then
@@ -208,6 +214,29 @@ COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the prog
 COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose default, $(printf '%s, ' "${targets[@]}" | sed 's/, $//; s/\(.*\), /\1 or /')" \
   -- run op-calc mars
 
+# ./course flash: the board's tools and the tool that writes its flash, a build folder of its own
+# with the plain console and without the tests, the program built, then written by the build's
+# flash script, with the port if one is given; a second time, the folder is there. Only a real
+# board.
+for board in stm32f1 avr; do
+  machine "flashes-$board" "$debian" "$tour_packages"
+  mkdir -p "$machine/course"
+  cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
+  COURSE="$machine/course/course" run 0 "apt-get update -qq
+$install $(bash "$root/course" packages "flash-$board" | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
+cmake --preset $board -B build/$board-flash -DCOURSE_PLAIN_CONSOLE=ON -DBUILD_TESTING=OFF
+cmake --build build/$board-flash --target op-calc
+build/$board-flash/flash op-calc" "" MAKES_BUILDS=yes -- flash op-calc $board
+done
+COURSE="$machine/course/course" run 0 "cmake --build build/avr-flash --target op-calc
+build/avr-flash/flash op-calc (the port: /dev/ttyUSB0)" "" -- flash op-calc avr /dev/ttyUSB0
+COURSE="$machine/course/course" run 1 "" "course: no board 'cortex-m3' to flash: choose avr or stm32f1" \
+  -- flash op-calc cortex-m3
+COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the programs are Velmora op-calc " \
+  -- flash nothing avr
+COURSE="$machine/course/course" run 1 "" "course: usage: ./course flash <program> <board> [<port>], the board one of avr or stm32f1" \
+  -- flash op-calc
+
 # The browser tests' playwright-core: installed by npm into build/node before the tests, once;
 # without the registry it is left out like a missing package, and in CI that fails. A node and
 # npm of its own (not Debian's packages) serve.
@@ -263,7 +292,7 @@ COURSE="$machine/course/course" run 1 "" "course: no memory walks on 'windows': 
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${targets[@]}")test-sanitize|test-clang|bench, ./course walks [<target>...], ./course run <program> [<target>], ./course install|packages <command>..., or ./course suites)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${targets[@]}")test-sanitize|test-clang|bench, ./course walks [<target>...], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course install|packages <command>..., or ./course suites)" -- tests
 
 if ((failures)); then
   echo "check_course.sh: $failures of the runs of ./course above went wrong"

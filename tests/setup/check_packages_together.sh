@@ -11,6 +11,10 @@ if ! command -v apt-get >/dev/null; then
   exit 0
 fi
 mapfile -t suites < <(bash "$root/course" suites)
+# And ./course flash's tools for each real board (a target with a flash-packages file).
+for list in "$root"/targets/*/flash-packages; do
+  [[ ! -f $list ]] || suites+=("flash-$(basename "$(dirname "$list")")")
+done
 mapfile -t packages < <(bash "$root/course" packages tour "${suites[@]}")
 if ! plan=$(apt-get -s install --no-install-recommends "${packages[@]}" 2>&1); then
   printf '%s\n' "$plan" | tail -n 20
@@ -23,4 +27,4 @@ if [[ -n $removed ]]; then
   echo "check_packages_together.sh: installing every suite's packages together removes the packages above" >&2
   exit 1
 fi
-echo "the packages of ${#suites[@]} suites install together: ${packages[*]}"
+echo "the packages of ${#suites[@]} suites and flash commands install together: ${packages[*]}"

@@ -1,0 +1,89 @@
+// The console for the course's runner (framed_runner.py, where the protocol is written down):
+// standard output and error share the board's one line, so the bytes on it are framed. The
+// board sends ACK once it takes input, standard error's bytes between SO and SI, any control byte
+// of the protocol after DLE, and EOT with the exit status at the end. From the runner, DLE makes
+// the next byte plain data, EOT is the end of the input and NAK, with the host's error number
+// after it, an input that could not be read.
+#include <errno.h>
+
+#include "console.h"
+#include "uart.h"
+
+namespace {
+
+const uint8_t DLE = 0x10;
+const uint8_t SO = 0x0E;
+const uint8_t SI = 0x0F;
+const uint8_t EOT = 0x04;
+const uint8_t NAK = 0x15;
+const uint8_t ACK = 0x06;
+
+bool onError = false; // whether the line is on stderr now
+
+void sendData(uint8_t c)
+{
+    if (c == DLE || c == SO || c == SI || c == EOT || c == ACK) {
+        uartSend(DLE);
+    }
+    uartSend(c);
+}
+
+// How the input stands: once it has ended, or failed, it stays so, as a hosted C library's
+// does; a program may read again after the end and must find the end again.
+int inputState = 0; // 0 while it lasts, else what every read gives now
+
+} // namespace
+
+void consoleOpen()
+{
+    uartOpen();
+    // The runner sends nothing before this: a byte that reached the UART before it was on would
+    // be lost.
+    uartSend(ACK);
+}
+
+void consoleOut(char c)
+{
+    if (onError) {
+        uartSend(SI);
+        onError = false;
+    }
+    sendData(static_cast<uint8_t>(c));
+}
+
+void consoleError(char c)
+{
+    if (!onError) {
+        uartSend(SO);
+        onError = true;
+    }
+    sendData(static_cast<uint8_t>(c));
+}
+
+int consoleIn()
+{
+    if (inputState != 0) {
+        return inputState;
+    }
+    const uint8_t c = uartReceive();
+    if (c == DLE) {
+        return uartReceive(); // a data byte that looks like a control byte
+    }
+    if (c == EOT) {
+        inputState = -1;
+        return inputState;
+    }
+    if (c == NAK) {
+        errno = uartReceive();
+        inputState = -2;
+        return inputState;
+    }
+    // Every byte value reaches the program as it was sent: 0x80 to 0xFF are no end of input.
+    return c;
+}
+
+void consoleEnd(uint8_t status)
+{
+    uartSend(EOT);
+    uartSend(status);
+}

@@ -1,0 +1,27 @@
+# The console of a board whose only line to the PC is its UART (the ATmega328P, the STM32F1), for
+# its target.cmake: course_uart_console(<program> <the board's UART driver>) adds it to a program.
+#
+# Two consoles on the same driver (uart.h), chosen by COURSE_PLAIN_CONSOLE:
+#   OFF  the framed console (framed_console.cpp), which the course's runner speaks: the tests and
+#        ./course run tell standard output from standard error and see the exit status.
+#   ON   the plain console (plain_console.cpp), for a real board at a serial terminal program
+#        (screen, minicom, picocom, an IDE's serial monitor): the program's text and nothing else.
+#        ./course flash builds so.
+include_guard(GLOBAL)
+
+option(COURSE_PLAIN_CONSOLE
+  "Plain text on the UART, for a serial terminal at a real board, instead of the runner's framed console" OFF)
+
+# The console is a property of the program (COURSE_PLAIN_CONSOLE, from the option), so that a test
+# may build one program with the other console.
+function(course_uart_console target driver)
+  set_property(TARGET ${target} PROPERTY COURSE_PLAIN_CONSOLE ${COURSE_PLAIN_CONSOLE})
+  set(plain "$<BOOL:$<TARGET_PROPERTY:${target},COURSE_PLAIN_CONSOLE>>")
+  target_sources(${target} PRIVATE "${driver}"
+    "$<IF:${plain},${COURSE_SHARED_DIR}/plain_console.cpp,${COURSE_SHARED_DIR}/framed_console.cpp>"
+    "${COURSE_SHARED_DIR}/console_streams.cpp" "${COURSE_SHARED_DIR}/short_strerror.cpp")
+  target_include_directories(${target} PRIVATE "${COURSE_SHARED_DIR}")
+  # The console sees the program end through exit(), which the linker hands it (--wrap); a .map
+  # file lies beside the program.
+  target_link_options(${target} PRIVATE "-Wl,--wrap=exit" "-Wl,-Map=$<TARGET_FILE:${target}>.map")
+endfunction()
