@@ -662,7 +662,7 @@ function drawArrow(svg, rows, arrow) {
 
 const MAP = {
   AXIS: 104,         // the addresses, on the left
-  BLOCK: 210,        // the width of a block
+  BLOCK: 222,        // the width of a block
   BAR: 7,            // the width of a marker's bar, right of the blocks
   LEADER: 16,        // from a bar to its label
   STRETCH: 130,      // the height a stretch of several blocks is drawn in, at most
@@ -672,6 +672,7 @@ const MAP = {
   BIG: 110,          // a breakable block higher than this is drawn with a break...
   BROKEN: 48,        // ...this high
   GAP: 30,           // the height of the break between two stretches
+  RED_ZONE: 128,     // the bytes below the stack pointer that a function calling no other may use
   SPLIT: 256,        // unused bytes between two blocks that split them into two stretches
   LINE: 14,          // between two labels of markers
   TOP: 12,
@@ -726,7 +727,8 @@ function regionsOf(current) {
   if (current.stack.length) {
     const innermost = current.stack[0];
     const sp = address(innermost["stack pointer"]);
-    const lowest = innermost.variables.filter((v) => v.address && address(v.address) < sp).map((v) => address(v.address));
+    const lowest = innermost.variables.filter((v) => v.address && address(v.address) < sp
+      && address(v.address) >= sp - BigInt(MAP.RED_ZONE)).map((v) => address(v.address));
     if (lowest.length) {
       const start = lowest.reduce((a, b) => (a < b ? a : b));
       regions.push({ key: `redzone:${innermost.id}`, kind: "redzone", name: `below the stack pointer`, start, end: sp, frame: innermost });
@@ -816,7 +818,9 @@ function markersOf(current, regions) {
     }
   }
   const sp = address(current["stack pointer"]);
-  const spRegion = regionAt(regions, sp) || regions.find((r) => r.kind === "frame" && r.start === sp);
+  // The stack pointer stands at the bottom of the innermost frame (empty, if the function keeps
+  // everything in registers).
+  const spRegion = regions.find((r) => r.kind === "frame" && r.frame === current.stack[0]);
   if (spRegion) markers.push({ key: "sp", region: spRegion, start: sp, end: sp, label: `stack pointer ${hex(sp)}`, kind: "sp" });
   return markers;
 }
@@ -899,7 +903,12 @@ function layStretch(stretch) {
     const exact = bytes(item) * scale;
     if (item.kind === "inner") { item.height = exact; item.drawn = "scale"; continue; }
     if (item.broken) { item.height = MAP.BROKEN; item.drawn = "broken"; }
-    else if (exact < MAP.MIN) { item.height = MAP.MIN; item.drawn = "min"; }
+    // (The loader's tables, several sections in one block, take two lines: their names, and
+    // how many they are.)
+    else if (exact < (item.region.sections && item.region.sections.length > 1 ? 2 * MAP.MIN : MAP.MIN)) {
+      item.height = item.region.sections && item.region.sections.length > 1 ? 2 * MAP.MIN : MAP.MIN;
+      item.drawn = "min";
+    }
     else { item.height = exact; item.drawn = "scale"; }
   }
   return { items: items.reverse(), scale };
@@ -961,7 +970,7 @@ function drawMap(current) {
       const name = region.kind === "frame" ? `${region.name}'s frame` : region.name;
       const size = sizeText(item.end - item.start);
       const detail = region.detail ? `${region.detail}: ${size}` : size;
-      const lines = item.height >= 30 ? [name, item.drawn === "broken" ? `${detail}, drawn with a break` : detail] : [`${name}  ${detail}`];
+      const lines = item.height >= 2 * MAP.MIN - 0.5 ? [name, item.drawn === "broken" ? `${detail}, drawn with a break` : detail] : [`${name}  ${detail}`];
       const fits = lines.every((line) => textWidth(line, "block-text") <= MAP.BLOCK - 8);
       const shownLines = fits ? lines : [fitting([`${name}  ${size}`, `${name.slice(0, 24)}\u2026 ${size}`, `${name.slice(0, 12)}\u2026 ${size}`, size], MAP.BLOCK - 4, "block-text")];
       const first = item.drawn === "broken" ? top + 13 : top + item.height / 2 - (shownLines.length - 1) * 7 + 4;
@@ -1104,7 +1113,7 @@ function showMapNotes(current, regions, markers) {
   }
   const redzone = regions.find((r) => r.kind === "redzone");
   if (redzone) {
-    note("red-zone", `${redzone.frame.function}() keeps ${redzone.frame.variables.filter((v) => v.address && address(v.address) < redzone.end).map((v) => v.name).join(", ")} below the stack pointer: a function that calls no other may use the bytes there (the red zone of this target's calling convention), so it moves the stack pointer no further.`);
+    note("red-zone", `${redzone.frame.function}() keeps ${redzone.frame.variables.filter((v) => v.address && address(v.address) < redzone.end && address(v.address) >= redzone.start).map((v) => v.name).join(", ")} below the stack pointer: a function that calls no other may use the bytes there (the red zone of this target's calling convention), so it moves the stack pointer no further.`);
   }
   const inRegisters = [];
   for (const { variable, frame } of variablesOf(current)) {
