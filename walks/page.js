@@ -803,7 +803,9 @@ function markersOf(current, regions) {
     if (targets.length) label += ` \u2192 ${[...new Set(targets)].join(", ")}`;
     markers.push({ key: `${frame ? frame.id : "global"}:${variable.name}`, region, start, end, label, kind: "variable" });
   }
-  for (const { variable, frame } of shown) {
+  // (A pointer kept in a register points somewhere all the same.)
+  for (const { variable, frame } of variablesOf(current)) {
+    if (variable.where === "optimized out") continue;
     for (const [path, target] of Object.entries(variable.pointers)) {
       const where = address(target.address);
       if (where === 0n || shown.some((s) => where >= s.start && where < s.end)) continue;
