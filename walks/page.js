@@ -1098,7 +1098,7 @@ function showMapNotes(current, regions, markers) {
       const bss = layout.sections.find((s) => s.name === ".bss");
       const after = bss && start - (address(bss.address) + BigInt(bss.size)) < 16n ? ", right after .bss" : "";
       const memory = memoryAt(top - 1n);
-      note("stack-section", `The section .stack (${stackSection.size} bytes at ${hex(start)}${after}) holds no stack: the linker script only reserves that much room there, so that linking fails if a stack of that size does not fit${memory ? ` in ${memory.name}` : ""}. The stack itself starts at the top${memory ? ` of ${memory.name}` : ""} (${hex(top)}, the linker's __stack) and grows down: the stack pointer is there, at ${hex(sp)}.`);
+      note("stack-section", `The section .stack (${stackSection.size} bytes at ${hex(start)}${after}) holds no stack: the linker script only reserves that much room there, so that linking fails if a stack of that size does not fit${memory ? ` in ${memory.name}` : ""}. The stack itself starts at the top${memory ? ` of ${memory.name}` : ""} (${hex(top)}, the linker's ${layout["stack top"].symbol || "__stack"}) and grows down: the stack pointer is there, at ${hex(sp)}.`);
     }
   }
   const heap = regions.find((r) => r.kind === "heap");

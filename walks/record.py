@@ -405,12 +405,14 @@ def text_end(address):
 
 def stack_top():
     """The highest address of the stack, and how it is known. A board's linker script names it
-    (__stack: the stack starts at the top of RAM and grows down). A program of an operating
+    (the stack starts at the top of RAM and grows down). A program of an operating
     system gets its stack with the strings of its environment at the very top: the page that
     holds the last of them ends the stack."""
-    top = symbol_address("__stack")
-    if top is not None:
-        return {"address": hex(top), "how": "the linker's __stack: the top of RAM"}
+    # (picolibc's linker script says __stack; the scripts of many vendors _estack or __StackTop.)
+    for name in ("__stack", "_estack", "__StackTop"):
+        top = symbol_address(name)
+        if top is not None:
+            return {"address": hex(top), "how": f"the linker's {name}", "symbol": name}
     environ = number("(unsigned long long) *(char ***) &environ")
     if environ:
         size = int(gdb.parse_and_eval("sizeof(void*)"))
@@ -430,7 +432,7 @@ def stack_top():
         if highest:
             return {"address": hex(page_up(highest)),
                     "how": "the end of the page that holds the environment's strings"}
-    fail("cannot tell where the stack ends: no __stack symbol and no environ")
+    fail("cannot tell where the stack ends: no __stack, _estack or __StackTop symbol and no environ")
 
 
 def memories():
@@ -443,18 +445,52 @@ def memories():
     return found
 
 
-def heap_start():
+CURBRK = None  # where the C library keeps the program break: found once, read at each step
+
+
+def find_curbrk(found):
+    """The address of glibc's __curbrk, the program break: the C library's own copy (the
+    dynamic loader keeps another, for its allocations before the C library is there). None for
+    another C library (a board's)."""
+    for objfile in gdb.objfiles():
+        name = objfile.owner.filename if objfile.owner is not None else objfile.filename
+        if "libc.so" not in os.path.basename(name or "") and name != gdb.current_progspace().filename:
+            continue
+        try:
+            symbol = objfile.lookup_global_symbol("__curbrk")
+        except (AttributeError, gdb.error):
+            symbol = None
+        if symbol is not None and symbol.is_variable:
+            return int(symbol.value().address)
+    # Without the C library's debug information: the symbol gdb finds, if it is the C
+    # library's or the program's (a static program's), not the loader's.
+    where = symbol_address("__curbrk")
+    if where is None:
+        return None
+    for section in found:
+        owner = os.path.basename(section["owner"] or "")
+        if section["address"] <= where < section["address"] + section["size"] \
+                and (section["owner"] is None or "libc.so" in owner):
+            return where
+    return None
+
+
+def heap_start(found):
     """Where glibc's heap begins: at the page after the image's end (gdb turns the randomisation
     of that place off). Other C libraries (a board's) have no heap here."""
-    if symbol_address("__curbrk") is None:
-        return None
+    global CURBRK  # pylint: disable=global-statement
+    CURBRK = find_curbrk(found)
     end = symbol_address("_end")
-    return page_up(end) if end is not None else None
+    return page_up(end) if CURBRK is not None and end is not None else None
 
 
 def heap_end():
     """Where glibc's heap ends now: the program break."""
-    return number("(unsigned long long) *(char **) &__curbrk")
+    if CURBRK is None:
+        return None
+    pointer = gdb.lookup_type("unsigned long long") if int(gdb.parse_and_eval("sizeof(void*)")) == 8 \
+        else gdb.lookup_type("unsigned int")
+    return int(gdb.Value(CURBRK).cast(pointer.pointer()).dereference())
 
 
 def frame_top(frame):
@@ -473,7 +509,7 @@ def frame_top(frame):
 def address_map():
     """The layout of the address space, once per walk."""
     found = sections()
-    start = heap_start()
+    start = heap_start(found)
     return {"sections": [dict(s, address=hex(s["address"])) for s in found if s["owner"] is None],
             "libraries": libraries(found), "memories": memories(), "stack top": stack_top(),
             "heap start": hex(start) if start is not None else None}
