@@ -50,7 +50,7 @@
 #                                gdb connects through it (Debugger.cmake). Default: none: gdb runs
 #                                the program itself.
 #   COURSE_NO_DEBUGGER           (target.cmake) why a target without COURSE_GDB has no debugger:
-#                                its debugger tests, tour sessions, pictures and walks are left out
+#                                its debugger tests, tour sessions and memory walks are left out
 #                                with this reason. Default: "there is no debugger for this target".
 #   COURSE_NO_UNIT_TESTS         (target.cmake) why GoogleTest cannot run on it. Default: empty: the
 #                                unit tests run there (through its emulator).
@@ -69,6 +69,15 @@
 #                                call of setvbuf(), which a hosted C library has.
 #   COURSE_NO_WALKS              (target.cmake) why a target with a debugger has no memory walks.
 #                                Default: empty: it has them (walks/).
+#   COURSE_MEMORIES              (target.cmake) a board's memories, as its linker lays the image out
+#                                on them: one "<name> <first address> <size in bytes>" a memory,
+#                                as set(COURSE_MEMORIES "flash 0x00000000 0x400000"
+#                                "RAM 0x20000000 0x400000"). The memory walks' map of the address
+#                                space draws them whole around the image's sections and the
+#                                stack, and their test holds every section and the stack pointer
+#                                inside one of them. Default: none: a program of an operating
+#                                system has a process's address space, and the map shows the
+#                                stretches of it that the program uses.
 #   COURSE_FLASH_BYTES, COURSE_RAM_BYTES  (target.cmake) its memories' limits: with a flash limit
 #                                the build has the target "footprint" (a table of every image) and
 #                                the test footprint.limits. Default: none: no footprint.
@@ -93,6 +102,7 @@ set(COURSE_CHECKS_OUTPUT ON)
 set(COURSE_NEWLINE LF)
 set(COURSE_READ_ERRORS_UNSEEN "")
 set(COURSE_NO_UNIT_TESTS "")
+set(COURSE_MEMORIES "")
 if(NOT COURSE_GDB AND NOT CMAKE_CROSSCOMPILING)
   find_program(COURSE_GDB NAMES gdb)
 endif()

@@ -3,6 +3,7 @@
 #   COURSE_WALK_PROGRAM=<program> COURSE_WALK_LESSON=<lesson folder> COURSE_WALK_TRACE=<trace.json>
 #   COURSE_WALK_WORK=<folder for the program's output> COURSE_WALK_TARGET=<target's name>
 #   [COURSE_WALK_CONNECT=<gdb's command that reaches the board>] [COURSE_WALK_UNBUFFER=<gdb command>]
+#   [COURSE_WALK_MEMORIES=<name> <address> <size>|...]
 #       gdb -nx -batch [-x targets/shared/gdb-connect.py] -x record.py <program>
 #
 # It steps from main into the functions whose source lies in the lesson's folder and over
@@ -10,7 +11,9 @@
 # it finishes that function and steps on. At each stop it records the source line, the call
 # stack, every variable in scope in the lesson's frames and the lesson's own globals (name, type,
 # size, address, value, and the bytes as they lie in memory), and how much the program has
-# written so far. The lesson's memory-walk.py may add the input to type, functions to step over,
+# written so far. For the map of the address space it records, once, the image's sections, the
+# shared libraries, the target's memories (a board's, COURSE_WALK_MEMORIES) and the stack's top,
+# and at each step the stack pointer, where each frame ends and, with glibc, the heap's end. The lesson's memory-walk.py may add the input to type, functions to step over,
 # the globals to show and a limit on the steps (walk.py says how).
 #
 # The program's output goes to a file, read at every step; the recorder makes standard output
@@ -22,6 +25,7 @@
 # connects through it (targets/shared/gdb-connect.py).
 import json
 import os
+import re
 import shlex
 import sys
 
@@ -50,6 +54,7 @@ DESCRIPTION = walk.load_description(os.path.join(LESSON, walk.DESCRIPTION_FILE))
 STEP_OVER = set(getattr(DESCRIPTION, "STEP_OVER", []))
 IN_HEX = set(getattr(DESCRIPTION, "IN_HEX", []))
 MAX_STEPS = getattr(DESCRIPTION, "MAX_STEPS", 2000)
+MEMORIES = os.environ.get("COURSE_WALK_MEMORIES", "")
 
 T = gdb  # the type codes, gdb.TYPE_CODE_*
 # A char array longer than this is text (a name, a message); a shorter one is a row of small
@@ -325,6 +330,191 @@ def lesson_globals():
     return symbols
 
 
+# ---- Where things lie: the map of the address space ----
+# Everything here comes from gdb itself (its sections, symbols, registers and frames), never
+# from /proc: a board, or a program under qemu's user mode, has no /proc of its own to read.
+
+def number(expression):
+    """The value of an expression as a number, or None where the program has no such thing."""
+    try:
+        return int(gdb.parse_and_eval(expression))
+    except (gdb.error, RuntimeError, OverflowError):
+        return None
+
+
+def symbol_address(name):
+    """The address of a linker's or the C library's symbol (__stack, environ), or None."""
+    return number(f"(unsigned long long) &{name}")
+
+
+def sections():
+    """The loaded sections of the program and of each shared library, as `info files` lists them
+    (the sections that take room in the address space: code, constants, data, bss)."""
+    found = []
+    text = gdb.execute("info files", to_string=True)
+    # On a board gdb lists the sections twice (for the remote target and for the exec file).
+    seen = set()
+    for line in text.splitlines():
+        match = re.match(r"\s*0x([0-9a-f]+) - 0x([0-9a-f]+) is (\S+)(?: in (.*))?$", line)
+        if not match:
+            continue
+        start, end = int(match.group(1), 16), int(match.group(2), 16)
+        name, owner = match.group(3), match.group(4)
+        # .tbss is the pattern of each thread's zeroed thread-local variables: it is laid out in
+        # every thread's own block, and takes no room of its own where the linker puts it (it
+        # overlaps the sections after it).
+        if end <= start or name == ".tbss" or (start, end, name, owner) in seen:
+            continue
+        seen.add((start, end, name, owner))
+        found.append({"name": name, "address": start, "size": end - start, "owner": owner})
+    return found
+
+
+def libraries(found):
+    """Each shared library as one block, from its first section to the end of its last."""
+    blocks = {}
+    for section in found:
+        if section["owner"] is None:
+            continue
+        owner = section["owner"]
+        name = "vdso" if owner.startswith("system-supplied DSO") else os.path.basename(owner)
+        block = blocks.setdefault(name, [section["address"], section["address"] + section["size"]])
+        block[0] = min(block[0], section["address"])
+        block[1] = max(block[1], section["address"] + section["size"])
+    return [{"name": name, "address": hex(a), "size": b - a} for name, (a, b) in sorted(
+        blocks.items(), key=lambda item: item[1][0])]
+
+
+def page_up(address, page=4096):
+    return (address + page - 1) // page * page
+
+
+def text_end(address):
+    """The address just past a C string's zero byte. (Read a page's rest at a time: the string
+    may end right below the last byte there is to read.)"""
+    memory = gdb.selected_inferior()
+    at = address
+    while at < address + 65536:
+        chunk = page_up(at + 1) - at
+        data = bytes(memory.read_memory(at, chunk))
+        if b"\0" in data:
+            return at + data.index(b"\0") + 1
+        at += chunk
+    fail(f"the text at {address:#x} does not end")
+
+
+def stack_top():
+    """The highest address of the stack, and how it is known. A board's linker script names it
+    (the stack starts at the top of RAM and grows down). A program of an operating
+    system gets its stack with the strings of its environment at the very top: the page that
+    holds the last of them ends the stack."""
+    # (picolibc's linker script says __stack; the scripts of many vendors _estack or __StackTop.)
+    for name in ("__stack", "_estack", "__StackTop"):
+        top = symbol_address(name)
+        if top is not None:
+            return {"address": hex(top), "how": f"the linker's {name}", "symbol": name}
+    environ = number("(unsigned long long) *(char ***) &environ")
+    if environ:
+        size = int(gdb.parse_and_eval("sizeof(void*)"))
+        pointer = gdb.lookup_type("unsigned long long") if size == 8 else gdb.lookup_type("unsigned int")
+        highest = 0
+        for i in range(4096):
+            string = int(gdb.Value(environ + i * size).cast(pointer.pointer()).dereference())
+            if string == 0:
+                break
+            highest = max(highest, text_end(string))
+        try:
+            for line in gdb.execute("info auxv", to_string=True).splitlines():
+                if "AT_EXECFN" in line:
+                    highest = max(highest, text_end(int(line.split()[-2], 16)))
+        except gdb.error:
+            pass  # a stub that cannot give the auxiliary vector: the environment's end will do
+        if highest:
+            return {"address": hex(page_up(highest)),
+                    "how": "the end of the page that holds the environment's strings"}
+    fail("cannot tell where the stack ends: no __stack, _estack or __StackTop symbol and no environ")
+
+
+def memories():
+    """The target's memories as its settings name them (COURSE_MEMORIES): a board's flash and
+    RAM. A program of an operating system has none of its own to show."""
+    found = []
+    for entry in filter(None, MEMORIES.split("|")):
+        name, start, size = entry.split()
+        found.append({"name": name, "address": hex(int(start, 0)), "size": int(size, 0)})
+    return found
+
+
+CURBRK = None  # where the C library keeps the program break: found once, read at each step
+
+
+def find_curbrk(found):
+    """The address of glibc's __curbrk, the program break: the C library's own copy (the
+    dynamic loader keeps another, for its allocations before the C library is there). None for
+    another C library (a board's)."""
+    for objfile in gdb.objfiles():
+        name = objfile.owner.filename if objfile.owner is not None else objfile.filename
+        if "libc.so" not in os.path.basename(name or "") and name != gdb.current_progspace().filename:
+            continue
+        try:
+            symbol = objfile.lookup_global_symbol("__curbrk")
+        except (AttributeError, gdb.error):
+            symbol = None
+        if symbol is not None and symbol.is_variable:
+            return int(symbol.value().address)
+    # Without the C library's debug information: the symbol gdb finds, if it is the C
+    # library's or the program's (a static program's), not the loader's.
+    where = symbol_address("__curbrk")
+    if where is None:
+        return None
+    for section in found:
+        owner = os.path.basename(section["owner"] or "")
+        if section["address"] <= where < section["address"] + section["size"] \
+                and (section["owner"] is None or "libc.so" in owner):
+            return where
+    return None
+
+
+def heap_start(found):
+    """Where glibc's heap begins: at the page after the image's end (gdb turns the randomisation
+    of that place off). Other C libraries (a board's) have no heap here."""
+    global CURBRK  # pylint: disable=global-statement
+    CURBRK = find_curbrk(found)
+    end = symbol_address("_end")
+    return page_up(end) if CURBRK is not None and end is not None else None
+
+
+def heap_end():
+    """Where glibc's heap ends now: the program break."""
+    if CURBRK is None:
+        return None
+    pointer = gdb.lookup_type("unsigned long long") if int(gdb.parse_and_eval("sizeof(void*)")) == 8 \
+        else gdb.lookup_type("unsigned int")
+    return int(gdb.Value(CURBRK).cast(pointer.pointer()).dereference())
+
+
+def frame_top(frame):
+    """The address just above a frame: the stack pointer of its caller before the call (gdb's
+    "frame at"), so that the frame is [its stack pointer, this)."""
+    selected = gdb.selected_frame()
+    try:
+        frame.select()
+        text = gdb.execute("info frame", to_string=True)
+    finally:
+        selected.select()
+    match = re.search(r"frame at (0x[0-9a-f]+)", text)
+    return hex(int(match.group(1), 16)) if match else None
+
+
+def address_map():
+    """The layout of the address space, once per walk."""
+    found = sections()
+    start = heap_start(found)
+    return {"sections": [dict(s, address=hex(s["address"])) for s in found if s["owner"] is None],
+            "libraries": libraries(found), "memories": memories(), "stack top": stack_top(),
+            "heap start": hex(start) if start is not None else None}
+
+
 # ---- The program's output ----
 
 class FileOutput:
@@ -430,14 +620,17 @@ class Recorder:
             stack.append({"function": short_name(frame), "id": frame_id,
                           "file": lesson_path(sal.symtab), "line": sal.line,
                           "stack pointer": hex(int(frame.read_register("sp"))),
-                          "variables": variables})
+                          "frame top": frame_top(frame), "variables": variables})
         found = []
         for symbol in self.globals:
             record = variable(symbol.name, symbol.value(), "static")
             record["changed"] = self.changes("global", record)
             found.append(record)
+        end = heap_end()
         self.steps.append({"file": stack[0]["file"], "line": stack[0]["line"], "stack": stack,
-                           "globals": found, "output": len(OUTPUT.text())})
+                           "globals": found, "output": len(OUTPUT.text()),
+                           "stack pointer": stack[0]["stack pointer"],
+                           "heap end": hex(end) if end is not None else None})
 
     def settle(self):
         """After a step: out of any code that is not the lesson's, or not to be stepped into, and
@@ -515,6 +708,7 @@ def finish_program():
 def main():
     os.makedirs(WORK, exist_ok=True)
     start()
+    layout = address_map()
     recorder = Recorder()
     ended = recorder.walk()
     status = None
@@ -545,6 +739,7 @@ def main():
         "sources": sources,
         "layouts": LAYOUTS,
         "functions": FUNCTIONS,
+        "address map": layout,
         "output": output,
         "steps": recorder.steps,
     }

@@ -14,6 +14,8 @@ tools load by path. Every name in it is optional but PROMISES:
                                    the line that holds the text (n from 1)
     PROMISES = [(promise, check)]  what the lesson promises of its walk, in its own words: check
                                    takes a Walk (below) and is true when the promise holds
+    PRINTED_ADDRESSES = ["num"]    variables whose address the program prints (with %p): on every
+                                   build, the addresses printed must be those gdb recorded
     BROWSER = [(why, step, names)] steps at which the browser test checks the page: step takes a
                                    Walk and returns a step's index; at it the page must mark the
                                    step's line, show the named variables' values as gdb recorded

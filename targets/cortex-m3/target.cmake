@@ -10,6 +10,10 @@ function(course_platform_program target)
   target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
 endfunction()
 
+# The board's memories, as toolchain.cmake hands them to the linker (__flash, __ram and their
+# sizes): the 4 MiB SSRAM1 at 0 serves as flash, the 4 MiB SSRAM2/3 at 0x20000000 as RAM.
+set(COURSE_MEMORIES "flash 0x00000000 0x400000" "RAM 0x20000000 0x400000")
+
 # Every image within 6 KiB of flash, and one of a lesson that formats no number within 2,400
 # bytes: the console, the output check and the C library's start-up are then all it carries
 # beside the lesson. RAM is plenty on this board (4 MiB); the footprint table shows what each

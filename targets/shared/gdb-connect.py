@@ -1,5 +1,5 @@
 # course-connect <gdb command>: connects gdb to a board (its "target remote | ..." command), for
-# the debugger sessions and the pictures. Loaded with gdb -x before the session's own commands.
+# the debugger sessions and the memory walks. Loaded with gdb -x before the session's own commands.
 #
 # A board on a loaded machine may take seconds to answer; gdb's own limit for an answer is two.
 # And a connection that failed must end the session there, in one line that says why: gdb would

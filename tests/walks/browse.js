@@ -10,6 +10,13 @@
 //     as its bytes (within a pixel; a part too big for that drawn with a break and its size
 //     written), every text inside the picture, no two texts overlapping, no arrow through a text
 //     and no two arrows crossing or running along one another;
+//   - at those steps, what a reader sees of the map of the address space: every section of the
+//     image labelled in its block, the stack pointer and every break labelled with its size,
+//     each block of a stretch as high as its bytes at the stretch's one scale (within a pixel; a
+//     block too small or too big for that drawn at a minimum height or with a break, its size
+//     written), every text inside the map and clear of the others and of the markers, on a board
+//     each of its memories named; and each variable's marker (and each pointer's target's) in
+//     the section or frame that holds its address, as check_walk.py derived it from the trace;
 //   - with several targets on the page, the switch: the same line on the other target.
 // It keeps a screenshot of the description's chosen step. Without playwright-core or Chromium
 // it says "skipped:" and why (in CI, where everything is installed, that is a failure).
@@ -197,6 +204,130 @@ function readGeometry() {
   return [...new Set(problems)];
 }
 
+// What a reader sees of the map of the address space, held to the trace on the page itself
+// (the sections, the stack pointer, the memories) and to the rules of a map drawn to scale.
+function readMap() {
+  const problems = [];
+  const svg = document.getElementById("map-picture");
+  const data = JSON.parse(document.getElementById("walk-data").textContent);
+  const shownTrace = data.traces.find((t) => t.target.name === document.body.dataset.target);
+  const current = shownTrace.steps[Number(document.body.dataset.step)];
+  if (!current.stack.length) return { problems: svg ? ["the program has ended, yet a map is drawn"] : [], places: {} };
+  if (!svg) return { problems: ["no map of the address space is drawn"], places: {} };
+  const frame = svg.getBoundingClientRect();
+  const box = (node) => node.getBoundingClientRect();
+  const within = (inner, outer, slack) => inner.left >= outer.left - slack && inner.right <= outer.right + slack
+    && inner.top >= outer.top - slack && inner.bottom <= outer.bottom + slack;
+  // A size as written on the map, in bytes, and whether it says `bytes` to the rounding shown.
+  const units = { B: 1, KiB: 1024, MiB: 1024 ** 2, GiB: 1024 ** 3, TiB: 1024 ** 4, PiB: 1024 ** 5 };
+  const says = (text, bytes) => {
+    for (const [, number, unit] of text.matchAll(/([\d.]+) (B|KiB|MiB|GiB|TiB|PiB)\b/g)) {
+      const value = Number(number) * units[unit];
+      if (Math.abs(value - bytes) <= (unit === "B" ? 0 : 0.05 * units[unit])) return true;
+    }
+    return false;
+  };
+  const textOf = (node) => [...node.querySelectorAll("text")].map((t) => t.textContent).join(" | ");
+
+  // Every section labelled, in its own block or in the block of the loader's tables it is one of.
+  const blocks = [...svg.querySelectorAll("g.region")];
+  for (const section of shownTrace["address map"].sections) {
+    const block = blocks.find((b) => b.dataset.sections.split(" ").includes(section.name));
+    if (!block) { problems.push(`the section ${section.name} is not on the map`); continue; }
+    const text = textOf(block);
+    const names = block.dataset.sections.split(" ");
+    const named = names.length === 1 ? text.includes(section.name)
+      : text.includes(names[0]) && text.includes(names[names.length - 1]) && text.includes(`${names.length} sections`);
+    if (!named) problems.push(`the section ${section.name} is not labelled in its block (${JSON.stringify(text)})`);
+  }
+  // Each block: its texts inside it, its size written, and to scale within its stretch.
+  for (const block of blocks) {
+    const rect = box(block.querySelector("rect.region-box"));
+    const bytes = Number(block.dataset.bytes);
+    for (const text of block.querySelectorAll("text")) {
+      if (!within(box(text), rect, 0.5)) problems.push(`the text "${text.textContent}" of ${block.dataset.region} lies outside its block`);
+    }
+    if (!says(textOf(block), bytes)) problems.push(`${block.dataset.region}: its size (${bytes} bytes) is not written in it (${JSON.stringify(textOf(block))})`);
+    if (block.dataset.drawn === "broken" && !block.querySelector("path.break")) problems.push(`${block.dataset.region}: drawn with a break, but no break is drawn`);
+  }
+  for (const stretch of svg.querySelectorAll("g.stretch")) {
+    const drawn = [...stretch.querySelectorAll("g.region")].map((b) => ({
+      key: b.dataset.region, bytes: Number(b.dataset.bytes), how: b.dataset.drawn, height: box(b.querySelector("rect.region-box")).height,
+    }));
+    const toScale = drawn.filter((b) => b.how === "scale" && b.bytes > 0);
+    if (!toScale.length) continue;
+    const biggest = toScale.reduce((a, b) => (a.bytes > b.bytes ? a : b));
+    const perByte = biggest.height / biggest.bytes;
+    for (const b of toScale) {
+      if (Math.abs(b.height - b.bytes * perByte) > 1) problems.push(`${b.key}: ${b.height.toFixed(1)}px high for ${b.bytes} bytes, where ${biggest.key} is ${biggest.height.toFixed(1)}px for ${biggest.bytes}`);
+    }
+    for (const b of drawn.filter((d) => d.how === "min")) {
+      if (b.bytes * perByte > b.height + 0.5) problems.push(`${b.key}: drawn at the minimum height, yet to scale it would be higher`);
+    }
+    for (const b of drawn.filter((d) => d.how === "broken")) {
+      if (b.bytes * perByte < b.height) problems.push(`${b.key}: drawn with a break, yet to scale it would be lower`);
+    }
+  }
+  // Every break between two stretches labelled with its size.
+  for (const gap of svg.querySelectorAll("g.gap")) {
+    if (!says(textOf(gap), Number(gap.dataset.bytes))) problems.push(`the break above ${gap.dataset.start} does not say its size (${gap.dataset.bytes} bytes): ${JSON.stringify(textOf(gap))}`);
+    if (!gap.querySelector("path.break")) problems.push(`the break above ${gap.dataset.start} draws no zigzag`);
+  }
+  // The stack pointer, marked and labelled with its address.
+  const sp = BigInt(current["stack pointer"]);
+  const spMarker = svg.querySelector("g.marker.sp");
+  if (!spMarker || !textOf(spMarker).includes("stack pointer") || !textOf(spMarker).includes(`0x${sp.toString(16)}`)) {
+    problems.push(`the stack pointer (0x${sp.toString(16)}) is not labelled on the map`);
+  }
+  // A board's memories, each named with its size.
+  for (const memory of shownTrace["address map"].memories) {
+    const g = svg.querySelector(`g.memory[data-memory="${CSS.escape(memory.name)}"]`);
+    if (!g || !textOf(g).includes(memory.name) || !says(textOf(g), memory.size)) problems.push(`the memory ${memory.name} is not drawn with its name and size`);
+  }
+  // The section .stack of a board's linker script, which a reader would take for the stack.
+  const stackSection = shownTrace["address map"].sections.find((sec) => sec.name === ".stack");
+  if (stackSection) {
+    const start = BigInt(stackSection.address);
+    const top = shownTrace["address map"]["stack top"].address;
+    const note = document.querySelector('#map-notes [data-note="stack-section"]');
+    if (!(sp >= start && sp < start + BigInt(stackSection.size)) && !(note && note.textContent.includes(top) && note.textContent.includes(String(stackSection.size)))) {
+      problems.push(`the map does not explain that .stack (${stackSection.size} bytes) only reserves room and that the stack starts at ${top}`);
+    }
+  }
+  // Texts inside the map, clear of each other and of the markers' bars.
+  const boxes = [];
+  for (const text of svg.querySelectorAll("text")) {
+    if (!text.textContent.trim()) continue;
+    const r = box(text);
+    boxes.push({ what: `text "${text.textContent}"`, r });
+    if (!within(r, frame, 0.5)) problems.push(`text "${text.textContent}" lies outside the map`);
+  }
+  for (const bar of svg.querySelectorAll("rect.marker-bar")) boxes.push({ what: `the marker of ${bar.parentNode.dataset.var}`, r: box(bar), bar: true });
+  for (let i = 0; i < boxes.length; i++) {
+    for (let j = i + 1; j < boxes.length; j++) {
+      const a = boxes[i].r;
+      const b = boxes[j].r;
+      if (boxes[i].bar && boxes[j].bar) continue; // two variables side by side may share a row
+      if (Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5) {
+        problems.push(`${boxes[i].what} overlaps ${boxes[j].what} on the map`);
+      }
+    }
+  }
+  // Where each marker is: the block its bar lies in.
+  const places = {};
+  for (const marker of svg.querySelectorAll("g.marker")) {
+    const r = box(marker.querySelector("rect.marker-bar"));
+    const middle = (r.top + r.bottom) / 2;
+    const holder = blocks.find((b) => {
+      const br = box(b.querySelector("rect.region-box"));
+      return middle >= br.top - 0.5 && middle <= br.bottom + 0.5;
+    });
+    places[marker.dataset.var] = holder ? { region: holder.dataset.region, sections: holder.dataset.sections.split(" ") } : null;
+    if (!marker.querySelector("text") || !marker.querySelector("text").textContent.trim()) problems.push(`the marker of ${marker.dataset.var} has no label`);
+  }
+  return { problems: [...new Set(problems)], places };
+}
+
 // ---- Stepping as a student does ----
 
 async function position(page) {
@@ -311,6 +442,13 @@ async function main() {
       }
       check(shown.output === point.output, `${where}: the output shown is ${JSON.stringify(shown.output)}, the program had written ${JSON.stringify(point.output)}`);
       for (const problem of await page.evaluate(readGeometry)) failures.push(`${where}: ${problem}`);
+      const map = await page.evaluate(readMap);
+      for (const problem of map.problems) failures.push(`${where}: ${problem}`);
+      for (const [key, region] of Object.entries(point.places)) {
+        const seen = map.places[key];
+        const there = seen && (region.startsWith("section:") ? seen.sections.includes(region.slice(8)) : seen.region === region);
+        check(there, `${where}: on the map, ${key} is marked in ${seen ? seen.region : "no block"}, gdb's address lies in ${region}`);
+      }
     }
     // A step back and forth with the buttons, from the last point.
     const here = await position(page);
@@ -325,6 +463,7 @@ async function main() {
     await goTo(page, plan.screenshot, "slider");
     compareStep(await page.evaluate(readStep), plan.screenshot, "the screenshot's step");
     for (const problem of await page.evaluate(readGeometry)) failures.push(`the screenshot's step: ${problem}`);
+    for (const problem of (await page.evaluate(readMap)).problems) failures.push(`the screenshot's step: ${problem}`);
     fs.mkdirSync(path.dirname(screenshotPath), { recursive: true });
     await page.screenshot({ path: screenshotPath, fullPage: true });
 
@@ -352,6 +491,7 @@ async function main() {
           `on ${name}, which never stops at ${before.file}:${before.marked}, the page does not say so (${JSON.stringify(note)})`);
       }
       for (const problem of await page.evaluate(readGeometry)) failures.push(`on ${name}: ${problem}`);
+      for (const problem of (await page.evaluate(readMap)).problems) failures.push(`on ${name}: ${problem}`);
       await page.locator("#targets input").nth(0).check();
       check((await page.evaluate(readStep)).target === plan.target, `the switch back to ${plan.target} did not go back`);
     }

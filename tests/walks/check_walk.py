@@ -9,7 +9,15 @@ the line and the changed bytes, which the browser test checks at each step it pa
 With --generic (a build optimised for size, where lines merge and the optimiser keeps variables
 in registers or drops them, so that the stops the lessons' promises name may not exist), only what
 holds for every walk is checked: it ended with main's return, every step stands at a line of the
-lesson's sources; the browser test then checks every step, and three steps in full."""
+lesson's sources; the browser test then checks every step, and three steps in full.
+
+On every build, optimised or not, the walk is also held to what its map of the address space
+must show (MAP, below: the stack pointer in the stack, locals in their own frame, globals in the
+image's data, on a board everything inside the board's memories) and, where the description
+names PRINTED_ADDRESSES, to the addresses that the program printed: the same run's, so the same
+as gdb's. For the browser test the plan says, at each chosen step, where each variable (and each
+pointer's target) lies: which section, frame or other part of the map, derived here from the
+trace's addresses alone."""
 import json
 import os
 import re
@@ -70,7 +78,201 @@ def point(trace, walk_, index, why, names):
     return {"why": why, "step": index, "file": step["file"], "line": step["line"],
             "values": values, "changed": changed_bytes(step), "arrows": arrows(trace, step),
             "bytes": {f"{owner}:{record['name']}": record["bytes"] for owner, record in owned(step)},
-            "output": walk_.output(index)}
+            "output": walk_.output(index), "places": places(trace, step)}
+
+
+# ---- Where things lie: the map's facts, from the trace's addresses alone ----
+
+RED_ZONE = 128  # the bytes below the stack pointer that a function calling no other may use
+
+
+def spans(trace, step):
+    """The parts of the address space at a step, as (key, start, end): each section of the image
+    ("section:.bss"), each shared library, the heap, the frames ("frame:<id>"), the innermost
+    frame's red zone below the stack pointer and the stack above main."""
+    layout = trace["address map"]
+    found = []
+    for section in layout["sections"]:
+        start = int(section["address"], 16)
+        found.append((f"section:{section['name']}", start, start + section["size"]))
+    for library in layout["libraries"]:
+        start = int(library["address"], 16)
+        found.append((f"library:{library['name']}", start, start + library["size"]))
+    if layout["heap start"] and step.get("heap end"):
+        found.append(("heap", int(layout["heap start"], 16), int(step["heap end"], 16)))
+    stack = step["stack"]
+    for i, frame in enumerate(stack):
+        low = int(frame["stack pointer"], 16)
+        high = int(frame["frame top"], 16) if frame["frame top"] else low
+        if i + 1 < len(stack):
+            high = min(high, int(stack[i + 1]["stack pointer"], 16))
+        found.append((f"frame:{frame['id']}", low, high))
+    if stack:
+        sp = int(stack[0]["stack pointer"], 16)
+        found.append((f"redzone:{stack[0]['id']}", sp - RED_ZONE, sp))
+        top = int(layout["stack top"]["address"], 16)
+        found.append(("stack:above", found[-2][2], top))
+    return found
+
+
+def place(trace, step, where):
+    """The key of the part of the map that holds an address, or None."""
+    for key, start, end in spans(trace, step):
+        if start <= where < end:
+            return key
+    return None
+
+
+def places(trace, step):
+    """Where the page must mark each variable of a step (by its owner's key, as the page keys
+    them), each pointer's target that is no variable shown, and the stack pointer."""
+    found = {}
+    shown = [(int(r["address"], 16), r["size"]) for _, r in owned(step) if r["address"]]
+    for owner, record in owned(step):
+        if record["address"]:
+            found[f"{owner}:{record['name']}"] = place(trace, step, int(record["address"], 16))
+        for path, target in record["pointers"].items():
+            where = int(target["address"], 16)
+            if where and not any(a <= where < a + size for a, size in shown):
+                key = place(trace, step, where)
+                if key:
+                    found[f"{owner}:{record['name']}:{path}"] = key
+    if step["stack"]:
+        found["sp"] = f"frame:{step['stack'][0]['id']}"
+    return {key: value for key, value in found.items() if value}
+
+
+def every_step(w):
+    return [step for step in w.steps if step["stack"]]
+
+
+def stack_pointer_in_stack(w):
+    top = int(w.trace["address map"]["stack top"]["address"], 16)
+    sections = w.trace["address map"]["sections"]
+    for step in every_step(w):
+        sp = int(step["stack pointer"], 16)
+        if not sp < top or any(int(s["address"], 16) <= sp < int(s["address"], 16) + s["size"]
+                               for s in sections):
+            raise ValueError(f"the stack pointer {sp:#x} at line {step['line']} is not below the "
+                             f"stack's top {top:#x}, or lies in a section")
+    return True
+
+
+def frames_stacked(w):
+    top = int(w.trace["address map"]["stack top"]["address"], 16)
+    for step in every_step(w):
+        below = int(step["stack pointer"], 16)
+        for frame in step["stack"]:
+            low = int(frame["stack pointer"], 16)
+            high = int(frame["frame top"], 16)
+            if not below <= low <= high <= top:
+                raise ValueError(f"{frame['function']}'s frame {low:#x}..{high:#x} at line "
+                                 f"{step['line']} is not above the frame below it ({below:#x}) "
+                                 f"and below the stack's top")
+            below = high
+    return True
+
+
+def locals_in_own_frame(w):
+    for step in every_step(w):
+        for i, frame in enumerate(step["stack"]):
+            for record in frame["variables"]:
+                if not record["address"]:
+                    continue
+                key = place(w.trace, step, int(record["address"], 16))
+                own = {f"frame:{frame['id']}"} | ({f"redzone:{frame['id']}"} if i == 0 else set())
+                if record["argument"] and i + 1 < len(step["stack"]):
+                    # An argument passed on the stack lies where the caller put it.
+                    own.add(f"frame:{step['stack'][i + 1]['id']}")
+                # An optimised build may describe a variable by another's bytes that hold the
+                # same value (Student_Init's position by the table's own field): it lies there.
+                inside_other = any(other is not record and other["address"]
+                                   and 0 <= int(record["address"], 16) - int(other["address"], 16)
+                                   < other["size"] for _, other in owned(step))
+                if key not in own and not inside_other:
+                    raise ValueError(f"{frame['function']}'s {record['name']} at "
+                                     f"{record['address']} lies in {key}, not in its frame")
+    return True
+
+
+DATA_SECTIONS = (".data", ".bss", ".sdata", ".sbss", ".data.rel.ro", ".rodata")
+
+
+def globals_in_data(w):
+    for step in every_step(w):
+        for record in step["globals"]:
+            key = place(w.trace, step, int(record["address"], 16)) if record["address"] else None
+            if key is None or not key.startswith("section:") \
+                    or key.split(":", 1)[1] not in DATA_SECTIONS:
+                raise ValueError(f"the global {record['name']} at {record['address']} lies in "
+                                 f"{key}, not in the image's data")
+    return True
+
+
+def sections_apart(w):
+    sections = sorted((int(s["address"], 16), s["size"], s["name"])
+                      for s in w.trace["address map"]["sections"])
+    for (a, size, name), (b, _, other) in zip(sections, sections[1:]):
+        if a + size > b:
+            raise ValueError(f"{name} and {other} overlap")
+    return bool(sections)
+
+
+def inside_memories(w):
+    """On a board: every section, the stack and its top inside the target's memories."""
+    memories = [(int(m["address"], 16), int(m["address"], 16) + m["size"])
+                for m in w.trace["address map"]["memories"]]
+    if not memories:
+        return True
+    def inside(start, end):
+        return any(a <= start and end <= b for a, b in memories)
+    for section in w.trace["address map"]["sections"]:
+        start = int(section["address"], 16)
+        if not inside(start, start + section["size"]):
+            raise ValueError(f"{section['name']} lies outside the target's memories")
+    top = int(w.trace["address map"]["stack top"]["address"], 16)
+    for step in every_step(w):
+        if not inside(int(step["stack pointer"], 16), top):
+            raise ValueError(f"the stack {step['stack pointer']}..{top:#x} lies outside the memories")
+    return True
+
+
+def printed_addresses(description):
+    """The addresses that the program prints are those gdb recorded for the variables the
+    description names: the output and the memory shown come from the same run."""
+    names = getattr(description, "PRINTED_ADDRESSES", [])
+
+    def check(w):
+        recorded = set()
+        for name in names:
+            for index in range(len(w.steps)):
+                try:
+                    where = w.address(index, name)
+                except walk.NotFound:
+                    continue
+                if where is not None:
+                    recorded.add(where)
+        printed = {int(text, 16) for text in re.findall(r"0x[0-9a-fA-F]+", w.output(w.last))}
+        if not printed or not recorded or printed != recorded:
+            raise ValueError(f"the program printed {sorted(hex(a) for a in printed)}, gdb "
+                             f"recorded {sorted(hex(a) for a in recorded)} for {', '.join(names)}")
+        return True
+    return [(f"the addresses printed are those gdb recorded for {', '.join(names)}", check)] \
+        if names else []
+
+
+# What the map of every walk must show, on any build.
+MAP = [
+    ("the stack pointer lies in the stack, below its top and in no section", stack_pointer_in_stack),
+    ("the frames lie one above the other, from the stack pointer up to the stack's top",
+     frames_stacked),
+    ("every variable of a frame lies in its frame (an argument passed on the stack in its "
+     "caller's, the innermost function's also in the red zone below the stack pointer)",
+     locals_in_own_frame),
+    ("every global lies in the image's data (.data, .bss or their kin)", globals_in_data),
+    ("no two sections of the image overlap", sections_apart),
+    ("every section and the stack lie inside the target's memories", inside_memories),
+]
 
 
 def at_lesson_lines(w):
@@ -105,6 +307,7 @@ def main():
         third = len(trace["steps"]) // 3
         browser = [("a step a third of the way", lambda w: third, []),
                    ("a step two thirds of the way", lambda w: 2 * third, [])]
+    promises = promises + MAP + printed_addresses(description)
     for promise, check in promises:
         try:
             kept = bool(check(walk_))

@@ -1,6 +1,8 @@
 # The memory walk of var-address (walks/walk.py says what a description may hold): num is one
 # byte on main's stack; numAddress holds its address, and the program prints that address.
 SCREENSHOT = ('printf("num value: %d\\n", *numAddress);', 1)
+# The address printed is num's, on every build: the output and the memory come from one run.
+PRINTED_ADDRESSES = ["num"]
 
 
 def address_printed_twice(w):
