@@ -3,8 +3,10 @@
 walk as one self-contained HTML page: page.html beside this script with page.js and the traces
 put in. The trace given comes first; with <builds folder> (the folder of the course's build
 folders, build/), every trace of the same program that another build has recorded there
-(<builds folder>/*/walks/<program>.json) comes after it, one for each target, so that the page
-switches between targets. The page needs nothing but itself: no server, no network."""
+(<builds folder>/*/walks/<program>.json, or else its tests' walk,
+<builds folder>/*/tests/walks/<program>/<program>.json) comes after it, one for each target, so
+that the page switches between targets. The page needs nothing but itself: no server, no
+network."""
 import glob
 import json
 import os
@@ -26,12 +28,15 @@ def traces_of(own, builds):
     if not builds:
         return traces
     program = traces[0]["program"]
-    def course_order(path):
-        preset = os.path.basename(os.path.dirname(os.path.dirname(path)))
-        return (ORDER.index(preset) if preset in ORDER else len(ORDER), preset)
+    made = os.path.join(glob.escape(builds), "*", "walks", f"{program}.json")
+    tested = os.path.join(glob.escape(builds), "*", "tests", "walks", program, f"{program}.json")
 
-    found = sorted(glob.glob(os.path.join(glob.escape(builds), "*", "walks", f"{program}.json")),
-                   key=course_order)
+    def course_order(path):
+        preset = os.path.relpath(path, builds).split(os.sep)[0]
+        return (ORDER.index(preset) if preset in ORDER else len(ORDER), preset,
+                os.sep + "tests" + os.sep in path[len(builds):])
+
+    found = sorted(glob.glob(made) + glob.glob(tested), key=course_order)
     names = {traces[0]["target"]["name"]}
     for path in found:
         if os.path.realpath(path) == os.path.realpath(own):
@@ -40,9 +45,15 @@ def traces_of(own, builds):
             trace = json.loads(read(path))
         except (OSError, ValueError):
             continue  # a trace being written by the other build now: left out
-        if trace.get("program") == program and trace["target"]["name"] not in names:
-            names.add(trace["target"]["name"])
-            traces.append(trace)
+        if trace.get("program") != program or trace["target"]["name"] in names:
+            continue
+        if trace.get("recorder") != traces[0].get("recorder"):
+            # Made by an older recorder: its trace may lack what the page draws now.
+            print(f"make_page.py: left out {path}: an older recorder made it "
+                  f"(./course walks makes it again)", file=sys.stderr)
+            continue
+        names.add(trace["target"]["name"])
+        traces.append(trace)
     return traces
 
 

@@ -731,6 +731,7 @@ def main():
                     sources[frame["file"]] = file.read()
     trace = {
         "program": PROGRAM,
+        "recorder": walk.recorder_version(),
         "target": {"name": TARGET, "pointer size": int(gdb.parse_and_eval("sizeof(void*)")),
                    "int size": int(gdb.parse_and_eval("sizeof(int)")), "byte order": BYTE_ORDER},
         "output note": "Standard output was made unbuffered when main started, so that each "

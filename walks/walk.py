@@ -23,10 +23,23 @@ tools load by path. Every name in it is optional but PROMISES:
 
 A promise or a step that cannot be found fails with a message that names the description file.
 """
+import hashlib
 import importlib.util
 import os
 
 DESCRIPTION_FILE = "memory-walk.py"
+
+
+def recorder_version():
+    """Which recorder this is: a digest of record.py and this file. A page takes in another build
+    folder's trace only if the same recorder made it, as an older one's traces lack what the page
+    now draws."""
+    digest = hashlib.sha256()
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name in ("record.py", "walk.py"):
+        with open(os.path.join(here, name), "rb") as file:
+            digest.update(file.read())
+    return digest.hexdigest()[:16]
 
 
 def load_description(path):

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""check_make_page.py <make_page.py> <trace.json>: a page takes in the walks of the same program that
+other build folders recorded, made by the walks target or by their tests, one a target, and
+leaves out (saying so) a trace that an older recorder made or that is being written now: built
+from copies of a real trace in made-up build folders."""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: check_make_page.py <make_page.py> <trace.json>")
+    make_page, own_path = sys.argv[1:]
+    with open(own_path, encoding="utf-8") as file:
+        own = json.load(file)
+    program = own["program"]
+    with tempfile.TemporaryDirectory() as builds:
+        def put(relative, target, recorder=own["recorder"], text=None):
+            path = os.path.join(builds, *relative.split("/"))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            trace = dict(own, target=dict(own["target"], name=target), recorder=recorder)
+            with open(path, "w", encoding="utf-8") as file:
+                file.write(text if text is not None else json.dumps(trace))
+            return path
+        mine = put(f"mine/walks/{program}.json", own["target"]["name"])
+        put(f"made/walks/{program}.json", "made by the walks target")
+        put(f"tested/tests/walks/{program}/{program}.json", "made by the tests")
+        old = put(f"old/walks/{program}.json", "made by an older recorder", recorder="0000")
+        put(f"writing/walks/{program}.json", "being written", text='{"program": "')
+        put(f"twice/walks/{program}.json", "twice")
+        put(f"twice/tests/walks/{program}/{program}.json", "twice")
+        page = os.path.join(builds, "page.html")
+        run = subprocess.run([sys.executable, "-B", make_page, page, mine, "lesson", builds],
+                             capture_output=True, text=True, check=False)
+        if run.returncode != 0:
+            sys.exit(f"check_make_page.py: make_page.py failed: {run.stderr.strip()}")
+        with open(page, encoding="utf-8") as file:
+            html = file.read()
+    data = re.search(r'<script id="walk-data"[^>]*>(.*?)</script>', html, re.S)
+    if not data:
+        sys.exit("check_make_page.py: the page holds no walk data")
+    names = [t["target"]["name"] for t in json.loads(data.group(1).replace("<\\/", "</"))["traces"]]
+    wrong = []
+    expected = [own["target"]["name"], "made by the walks target", "made by the tests", "twice"]
+    if sorted(names[1:]) != sorted(expected[1:]) or names[0] != expected[0]:
+        wrong.append(f"the page's targets are {names}, not {expected} (this build's first)")
+    if old not in run.stderr or "older recorder" not in run.stderr:
+        wrong.append(f"make_page.py did not say it left out the older recorder's trace: {run.stderr!r}")
+    if wrong:
+        sys.exit("check_make_page.py: " + "; ".join(wrong))
+    print(f"the page takes in {len(names) - 1} other targets and leaves out the old and the unfinished")
+
+
+if __name__ == "__main__":
+    main()
