@@ -46,7 +46,10 @@ function(build target)
   # something nobody answers is stopped there, with its Xvfb). Code::Blocks 20.03 itself crashes
   # now and then on a loaded machine, as it starts the compiler (wxTimer::Start from
   # PipedProcess::Launch): with-xvfb.sh sees its crash report and ends it (status 70), and the
-  # build is made once more, saying so; a second crash fails the test.
+  # build is made once more, saying so; a second crash fails the test. What the crashed attempt
+  # did build stays built, so its output is kept with the second's: together they say what was
+  # built.
+  set(crashed "")
   foreach(attempt 1 2)
     file(REMOVE "${WORK}/project/codeblocks.log" "${WORK}/project/codeblocks-debug.log")
     execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/home"
@@ -58,6 +61,7 @@ function(build target)
       break()
     endif()
     message(STATUS "Code::Blocks crashed building ${target}, by a fault of its own: building again\n${log}")
+    string(APPEND crashed "${log}\n---- (Code::Blocks crashed; built again) ----\n")
   endforeach()
   foreach(own codeblocks codeblocks-debug)
     if(EXISTS "${WORK}/project/${own}.log")
@@ -73,7 +77,7 @@ function(build target)
   if(NOT status EQUAL 0 OR NOT summary MATCHES "^(0 error\\(s\\), 0 warning\\(s\\)|nothing to be done)" OR NOT EXISTS "${WORK}/project/bin/${target}/${program}")
     message(FATAL_ERROR "Code::Blocks did not build ${target} cleanly (status ${status}, ${summary}):\n${log}")
   endif()
-  set(log "${log}" PARENT_SCOPE)
+  set(log "${crashed}${log}" PARENT_SCOPE)
   set(summary "${summary}" PARENT_SCOPE)
 endfunction()
 
@@ -131,6 +135,8 @@ foreach(touched "" ${headers} ${compiled_units})
   build(Debug)
   string(REGEX MATCHALL " -c [^ \n]+" compiled "${log}")
   list(TRANSFORM compiled REPLACE "^ -c ${WORK}/project/" "")
+  # (A unit that a crashed attempt had started compiling is compiled again by the second.)
+  list(REMOVE_DUPLICATES compiled)
   list(SORT compiled)
   list(SORT expected)
   if(NOT compiled STREQUAL expected)
