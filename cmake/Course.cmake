@@ -163,6 +163,16 @@ function(course_shell_words variable)
   set(${variable} "${quoted}" PARENT_SCOPE)
 endfunction()
 
+# course_write_script(<file> <text>): writes a shell script that the build makes for a student
+# (run, flash), the @names@ in <text> replaced by the caller's variables, and makes it runnable.
+# It is written beside and renamed, so that a script never stands half written.
+function(course_write_script file text)
+  file(CONFIGURE OUTPUT "${file}.in" @ONLY CONTENT "${text}")
+  file(CHMOD "${file}.in" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  file(RENAME "${file}.in" "${file}")
+endfunction()
+
 # course_lesson_dir(<variable> <program>): the lesson folder of <program>, as course_program()
 # entered it.
 function(course_lesson_dir variable program)

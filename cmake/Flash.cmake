@@ -14,7 +14,7 @@ if(COURSE_FLASH)
   list(JOIN _course_programs " " _names)
   course_shell_words(_flash ${COURSE_FLASH})
   course_shell_words(_bin "${COURSE_BIN_DIR}")
-  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/flash.in" @ONLY CONTENT [=[#!/bin/sh
+  course_write_script("${CMAKE_BINARY_DIR}/flash" [=[#!/bin/sh
 # flash <program>: writes one program of this build, once it is built, into the real board's
 # flash. (Written by the course's build, cmake/Flash.cmake.)
 bin=@_bin@
@@ -24,7 +24,4 @@ if [ $# -ne 1 ] || [ ! -f "$bin/$1" ]; then
 fi
 exec @_flash@"$bin/$1"
 ]=])
-  file(CHMOD "${CMAKE_BINARY_DIR}/flash.in" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  file(RENAME "${CMAKE_BINARY_DIR}/flash.in" "${CMAKE_BINARY_DIR}/flash")
 endif()

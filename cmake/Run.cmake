@@ -10,7 +10,7 @@ file(WRITE "${CMAKE_BINARY_DIR}/programs.txt" "${_names}\n")
 list(JOIN _course_programs " " _names)
 course_shell_words(_runner ${CMAKE_CROSSCOMPILING_EMULATOR})
 course_shell_words(_bin "${COURSE_BIN_DIR}")
-file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/run.in" @ONLY CONTENT [=[#!/bin/sh
+course_write_script("${CMAKE_BINARY_DIR}/run" [=[#!/bin/sh
 # run <program>: runs one program of this build on its target, with this terminal as its console.
 # (Written by the course's build, cmake/Run.cmake.)
 bin=@_bin@
@@ -20,6 +20,3 @@ if [ $# -ne 1 ] || [ ! -f "$bin/$1@CMAKE_EXECUTABLE_SUFFIX@" ]; then
 fi
 exec @_runner@"$bin/$1@CMAKE_EXECUTABLE_SUFFIX@"
 ]=])
-file(CHMOD "${CMAKE_BINARY_DIR}/run.in" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-  GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-file(RENAME "${CMAKE_BINARY_DIR}/run.in" "${CMAKE_BINARY_DIR}/run")

@@ -162,17 +162,6 @@ def layout_key(type_):
     return key
 
 
-def leaves(node):
-    if node["kind"] == "array":
-        for element in node["elements"]:
-            yield from leaves(element)
-    elif node["kind"] == "record":
-        for field in node["fields"]:
-            yield from leaves(field["node"])
-    else:
-        yield node
-
-
 def part(value, path):
     """The part of a value that a leaf's path names ("[3].name", ".cb")."""
     rest = path
@@ -270,7 +259,7 @@ def variable(name, value, where):
     record["value"] = value.format_string(pretty_structs=False, max_elements=200)
     record["leaves"] = {}
     record["pointers"] = {}
-    for node in leaves(LAYOUTS[record["layout"]]):
+    for node in walk.leaves(LAYOUTS[record["layout"]]):
         item = part(value, node["path"])
         record["leaves"][node["path"]] = leaf_text(item, node, data, name in IN_HEX)
         if node["kind"] in ("pointer", "function pointer"):
