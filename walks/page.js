@@ -715,7 +715,7 @@ function regionsOf(current) {
   }
   for (const library of layout.libraries) {
     const start = address(library.address);
-    regions.push({ key: `library:${library.name}`, kind: "library", name: library.name, start, end: start + BigInt(library.size), note: "a shared library" });
+    regions.push({ key: `library:${library.name}`, kind: "library", name: library.name, start, end: start + BigInt(library.size) });
   }
   if (layout["heap start"] && current["heap end"] && address(current["heap end"]) > address(layout["heap start"])) {
     regions.push({ key: "heap", kind: "heap", name: "heap", start: address(layout["heap start"]), end: address(current["heap end"]) });
@@ -937,7 +937,6 @@ function drawMap(current) {
   const axis = [];    // [{y, text}] the addresses, at the boundaries
   const placed = new Map(); // region key -> {top, bottom, start, end}
   let y = MAP.TOP;
-  const memoriesTop = new Map();
 
   const axisAt = (yy, where) => axis.push({ y: yy, text: hex(where) });
   for (const piece of pieces) {
@@ -962,7 +961,7 @@ function drawMap(current) {
       y += item.height;
       if (item.kind === "inner") continue;
       const region = item.region;
-      placed.set(region.key, { top, bottom: y, start: item.start, end: item.end, drawn: item.drawn });
+      placed.set(region.key, { top, bottom: y, start: item.start, end: item.end });
       const block = svgElement("g", { class: `region ${region.kind}`, "data-region": region.key, "data-bytes": String(item.end - item.start), "data-drawn": item.drawn, "data-sections": (region.sections || []).join(" ") });
       block.append(svgElement("rect", { x: blockLeft, y: top, width: MAP.BLOCK, height: Math.max(item.height, 0.5), class: `region-box ${region.kind}` }));
       if (item.drawn === "broken") {
