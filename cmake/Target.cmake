@@ -52,8 +52,9 @@
 #   COURSE_NO_DEBUGGER           (target.cmake) why a target without COURSE_GDB has no debugger:
 #                                its debugger tests, tour sessions and memory walks are left out
 #                                with this reason. Default: "there is no debugger for this target".
-#   COURSE_NO_UNIT_TESTS         (target.cmake) why GoogleTest cannot run on it. Default: empty: the
-#                                unit tests run there (through its emulator).
+#   COURSE_NO_UNIT_TESTS         (target.cmake) why GoogleTest cannot run on it. Default: on a bare
+#                                board (CMAKE_SYSTEM_NAME Generic), that it has no hosted C++ library;
+#                                elsewhere empty: the unit tests run there (through its emulator).
 #   COURSE_FLASH                 (toolchain) the command that writes one of its programs into a real
 #                                board's flash, the program's image after it: the build targets
 #                                flash-<program> (Flash.cmake), which ./course flash runs in
@@ -88,8 +89,7 @@
 # the lessons' "Try this" give the target (its preset's; "default" for this machine's).
 include_guard(GLOBAL)
 
-set(COURSE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." CACHE INTERNAL "The course's folder")
-get_filename_component(COURSE_ROOT "${COURSE_ROOT}" ABSOLUTE)
+get_filename_component(COURSE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(COURSE_SHARED_DIR "${COURSE_ROOT}/targets/shared")
 if(NOT COURSE_TARGET_DIR)
   set(COURSE_TARGET_DIR "${COURSE_ROOT}/targets/x86-64")
@@ -102,6 +102,9 @@ set(COURSE_CHECKS_OUTPUT ON)
 set(COURSE_NEWLINE LF)
 set(COURSE_READ_ERRORS_UNSEEN "")
 set(COURSE_NO_UNIT_TESTS "")
+if(CMAKE_SYSTEM_NAME STREQUAL "Generic")
+  set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")
+endif()
 set(COURSE_MEMORIES "")
 if(NOT COURSE_GDB AND NOT CMAKE_CROSSCOMPILING)
   find_program(COURSE_GDB NAMES gdb)

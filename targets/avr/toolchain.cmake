@@ -40,13 +40,6 @@ set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/gdb-stub" "${COURSE
 # test of the plain console puts the line on a pseudo-terminal.
 set(COURSE_UART_BOARD "${COURSE_TOOL_qemu-system-avr}" -M uno -nographic)
 set(COURSE_UART_BOARD_LOAD -bios)
-# A build with the plain console (COURSE_PLAIN_CONSOLE, for a real board) has no framing for the
-# runner: its programs run on the emulated board with the serial line straight on this terminal
-# (Ctrl-C ends QEMU there).
-if(COURSE_PLAIN_CONSOLE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/../shared/run-emulator" ${COURSE_UART_BOARD}
-    -monitor none -serial stdio ${COURSE_UART_BOARD_LOAD})
-endif()
 
 # A program into a real Uno's flash (cmake/Flash.cmake): flash-uno beside this file, with avrdude.
 get_filename_component(_bin "${COURSE_TOOL_avr-size}" DIRECTORY)

@@ -25,9 +25,6 @@ set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 2400)
 # error: to the program, an unreadable input is the end of the input.
 set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read as the end of the input, so the board cannot tell them apart")
 
-# GoogleTest needs a hosted C++ library (threads, files, exceptions), which the board has not.
-set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")
-
 # The memory walks make standard output unbuffered when main starts: the console's stream
 # (targets/shared/semihosting_console.cpp) with a buffer of one byte writes each character out
 # as it comes.

@@ -11,6 +11,22 @@ include_guard(GLOBAL)
 
 option(COURSE_PLAIN_CONSOLE
   "Plain text on the UART, for a serial terminal at a real board, instead of the runner's framed console" OFF)
+# A build with the plain console has no framing for the runner: its programs run on the emulated
+# board (COURSE_UART_BOARD, from the toolchain) with the serial line straight on this terminal
+# (Ctrl-C ends QEMU there).
+if(COURSE_PLAIN_CONSOLE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/run-emulator" ${COURSE_UART_BOARD}
+    -monitor none -serial stdio ${COURSE_UART_BOARD_LOAD})
+endif()
+
+# A write to the UART cannot fail, so the course's output check has nothing to find here; whether
+# the output reaches the host's file or pipe is the runner's to check, and it says so the same way.
+set(COURSE_CHECKS_OUTPUT OFF)
+
+# The console frames what it writes for the runner, and must be ready before it reads: the memory
+# walks, which read a program's output as it is and give it its input from a file, cannot stand
+# in for the runner yet.
+set(COURSE_NO_WALKS "the board's console speaks the runner's framing protocol, which the walks' recorder does not")
 
 # The console is a property of the program (COURSE_PLAIN_CONSOLE, from the option), so that a test
 # may build one program with the other console.

@@ -9,5 +9,6 @@ set(COURSE_BOARD_ARGUMENTS -M stm32vldiscovery -nographic -monitor none)
 set(COURSE_BOARD_GDB_PORT_ARGUMENTS -serial none -S -chardev socket,id=gdb,host=localhost,port=<port>,server=on,wait=on
   -gdb chardev:gdb)
 # A real board through an ST-Link: the configuration files that OpenOCD is given (interface, then
-# target), by flash-stlink beside this file and by the VS Code launches that debug the board.
+# target) by the VS Code launches that debug the board (the IDE test holds them to these);
+# flash-stlink beside this file, a script a student may run alone, names the same two itself.
 set(COURSE_OPENOCD_CONFIG interface/stlink.cfg target/stm32f1x.cfg)

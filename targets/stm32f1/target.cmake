@@ -26,15 +26,3 @@ set(COURSE_RAM_BYTES 8192)
 # An image of a lesson that formats no number: the console, the USART's driver and the C library's
 # start-up beside the lesson, within 1 KiB.
 set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 1024)
-
-# A write to the USART cannot fail, so the course's output check has nothing to find here;
-# whether the output reaches the host's file or pipe is the runner's to check, and it says so the
-# same way.
-set(COURSE_CHECKS_OUTPUT OFF)
-
-# GoogleTest needs a hosted C++ library (threads, files, exceptions), which the board has not.
-set(COURSE_NO_UNIT_TESTS "GoogleTest needs a hosted C++ library, with threads and exceptions, which a bare board has not")
-
-# The memory walks' recorder reads a board's console from files; this board's console speaks the
-# runner's framing protocol on the USART, as the ATmega328P's does.
-set(COURSE_NO_WALKS "the board's console speaks the runner's framing protocol, which the walks' recorder does not")

@@ -14,7 +14,6 @@ course_require_packages(stm32f1 "${COURSE_TARGET_DIR}/packages")
 set(CMAKE_CXX_COMPILER "${COURSE_TOOL_arm-none-eabi-g++}")
 get_filename_component(_bin "${COURSE_TOOL_arm-none-eabi-objcopy}" DIRECTORY)
 set(CMAKE_SIZE "${_bin}/arm-none-eabi-size")
-set(CMAKE_OBJCOPY "${COURSE_TOOL_arm-none-eabi-objcopy}")
 set(COURSE_GDB "${COURSE_TOOL_gdb-multiarch}")
 set(CMAKE_CXX_FLAGS_INIT "-mcpu=cortex-m3 -mthumb --specs=picolibcpp.specs -DPICOLIBC_INTEGER_PRINTF_SCANF -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
 # Built for size, with debug info and every function a call of its own, as on the Cortex-M3.
@@ -29,7 +28,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "--crt0=hosted -Wl,--gc-sections -Wl,--defsym=__
 
 # The emulated board, after the emulator's name (the IDE test holds VS Code's board task to it).
 include("${CMAKE_CURRENT_LIST_DIR}/board-command.cmake")
-# CTest runs each test program on the board, through the runner.
 
 # The board started halted for gdb, with its gdb stub on a pipe (no network port) and its serial
 # line unconnected, for the program named after it: gdb connects with "target remote | <these
@@ -50,13 +48,6 @@ endif()
 set(COURSE_UART_BOARD_LOAD -kernel)
 # CTest runs each test program on the board, through the runner.
 set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/run-on-stm32f1" ${_serial} "${COURSE_TOOL_qemu-system-arm}")
-# A build with the plain console (COURSE_PLAIN_CONSOLE, for a real board) has no framing for the
-# runner: its programs run on the emulated board with the serial line straight on this terminal
-# (Ctrl-C ends QEMU there).
-if(COURSE_PLAIN_CONSOLE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/../shared/run-emulator" ${COURSE_UART_BOARD}
-    -monitor none -serial stdio ${COURSE_UART_BOARD_LOAD})
-endif()
 
 # A program links only with the board's console, which gives exit() its end (_exit, uart.cpp): CMake's
 # check of the compiler builds a library instead.
