@@ -13,6 +13,10 @@ if(COURSE_GDB_BOARD)
   course_shell_words(_board ${COURSE_GDB_BOARD})
   set(COURSE_GDB_CONNECT "target remote | exec ${_board}")
 endif()
+# What gdb is given before it connects to a board: never the program on this machine instead
+# (gdb must not run a board's image here, even if the connection could not be made), and the
+# course-connect command that makes the connection (targets/shared/gdb-connect.py).
+set(COURSE_GDB_BOARD_OPTIONS -ex "set auto-connect-native-target off" -x "${COURSE_SHARED_DIR}/gdb-connect.py")
 
 # course_gdb_command(<variable> <built program> [CONNECT <command> | REMOTE <host:port>]
 # <gdb arguments...>): the command that runs gdb in batch mode on the program, as a list. On a
@@ -21,18 +25,14 @@ endif()
 # board's probe does), and stops there if it cannot reach it (targets/shared/gdb-connect.py).
 function(course_gdb_command variable file)
   cmake_parse_arguments(arg "" "CONNECT;REMOTE" "" ${ARGN})
-  set(connect "")
-  if(arg_REMOTE)
-    set(connect -ex "set auto-connect-native-target off" -x "${COURSE_SHARED_DIR}/gdb-connect.py"
-      -ex "course-connect target remote ${arg_REMOTE}")
-  elseif(NOT arg_CONNECT)
+  if(NOT arg_CONNECT)
     set(arg_CONNECT "${COURSE_GDB_CONNECT}")
   endif()
-  if(arg_CONNECT)
-    # Never the program on this machine instead: gdb must not run a board's image here, even if
-    # the connection could not be made.
-    set(connect -ex "set auto-connect-native-target off" -x "${COURSE_SHARED_DIR}/gdb-connect.py"
-      -ex "course-connect ${arg_CONNECT} '${file}'")
+  set(connect "")
+  if(arg_REMOTE)
+    set(connect ${COURSE_GDB_BOARD_OPTIONS} -ex "course-connect target remote ${arg_REMOTE}")
+  elseif(arg_CONNECT)
+    set(connect ${COURSE_GDB_BOARD_OPTIONS} -ex "course-connect ${arg_CONNECT} '${file}'")
   endif()
   set(${variable} "${COURSE_GDB}" -nx -batch ${connect} ${arg_UNPARSED_ARGUMENTS} "${file}" PARENT_SCOPE)
 endfunction()
