@@ -173,6 +173,26 @@ function(course_write_script file text)
   file(RENAME "${file}.in" "${file}")
 endfunction()
 
+# course_program_script(<name> <what it does> <command...>): the script <build folder>/<name>
+# <program>, which does that to one of this build's programs, once it is built, by running the
+# command with the program's file after it (run, flash).
+function(course_program_script name what)
+  get_property(programs GLOBAL PROPERTY COURSE_PROGRAMS)
+  list(JOIN programs " " names)
+  course_shell_words(command ${ARGN})
+  course_shell_words(bin "${COURSE_BIN_DIR}")
+  course_write_script("${CMAKE_BINARY_DIR}/${name}" [=[#!/bin/sh
+# @name@ <program>: @what@
+# (Written by the course's build, cmake/Course.cmake.)
+bin=@bin@
+if [ $# -ne 1 ] || [ ! -f "$bin/$1@CMAKE_EXECUTABLE_SUFFIX@" ]; then
+  echo "usage: $0 <program>, one of these, once it is built: @names@" >&2
+  exit 2
+fi
+exec @command@"$bin/$1@CMAKE_EXECUTABLE_SUFFIX@"
+]=])
+endfunction()
+
 # course_lesson_dir(<variable> <program>): the lesson folder of <program>, as course_program()
 # entered it.
 function(course_lesson_dir variable program)

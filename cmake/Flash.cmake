@@ -11,17 +11,6 @@ if(COURSE_FLASH)
     add_custom_target(flash-${_program} COMMAND ${COURSE_FLASH} "$<TARGET_FILE:${_program}>"
       DEPENDS ${_program} USES_TERMINAL VERBATIM COMMENT "${_program} into the board's flash")
   endforeach()
-  list(JOIN _course_programs " " _names)
-  course_shell_words(_flash ${COURSE_FLASH})
-  course_shell_words(_bin "${COURSE_BIN_DIR}")
-  course_write_script("${CMAKE_BINARY_DIR}/flash" [=[#!/bin/sh
-# flash <program>: writes one program of this build, once it is built, into the real board's
-# flash. (Written by the course's build, cmake/Flash.cmake.)
-bin=@_bin@
-if [ $# -ne 1 ] || [ ! -f "$bin/$1" ]; then
-  echo "usage: $0 <program>, one of these, once it is built: @_names@" >&2
-  exit 2
-fi
-exec @_flash@"$bin/$1"
-]=])
+  course_program_script(flash "writes one program of this build into the real board's flash."
+    ${COURSE_FLASH})
 endif()
