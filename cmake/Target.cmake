@@ -69,7 +69,8 @@
 #                                unbuffered when main starts, for the memory walks. Default: a
 #                                call of setvbuf(), which a hosted C library has.
 #   COURSE_NO_WALKS              (target.cmake) why a target with a debugger has no memory walks.
-#                                Default: empty: it has them (walks/).
+#                                Default: empty: it has them (walks/). Set in target.cmake itself,
+#                                on a line of its own: ./course reads it there, before any build.
 #   COURSE_MEMORIES              (target.cmake) a board's memories, as its linker lays the image out
 #                                on them: one "<name> <first address> <size in bytes>" a memory,
 #                                as set(COURSE_MEMORIES "flash 0x00000000 0x400000"
@@ -112,6 +113,13 @@ endif()
 
 if(EXISTS "${COURSE_TARGET_DIR}/target.cmake")
   include("${COURSE_TARGET_DIR}/target.cmake")
+  # ./course tells the targets with memory walks from their target.cmake alone, before anything is
+  # configured: a target without walks must say so there, not in a file that it includes.
+  file(STRINGS "${COURSE_TARGET_DIR}/target.cmake" _said REGEX "^set\\(COURSE_NO_WALKS ")
+  if(COURSE_NO_WALKS AND NOT _said)
+    message(FATAL_ERROR "${COURSE_TARGET_DIR}/target.cmake: this target has no memory walks, but no line "
+      "of its own says so (set(COURSE_NO_WALKS \"<why>\")), where ./course looks for it")
+  endif()
 endif()
 
 if(NOT COURSE_TARGET_NAME)

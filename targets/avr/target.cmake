@@ -18,3 +18,8 @@ set(COURSE_RAM_BYTES 2048)
 # An image of a lesson that formats no number: the console and the C library's start-up beside the
 # lesson, within 1 KiB.
 set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 1024)
+
+# Its console frames what it writes for the runner, and must be ready before it reads: the memory
+# walks, which read a program's output as it is and give it its input from a file, cannot stand
+# in for the runner yet.
+set(COURSE_NO_WALKS "the board's console speaks the runner's framing protocol, which the walks' recorder does not")

@@ -23,11 +23,6 @@ endif()
 # the output reaches the host's file or pipe is the runner's to check, and it says so the same way.
 set(COURSE_CHECKS_OUTPUT OFF)
 
-# The console frames what it writes for the runner, and must be ready before it reads: the memory
-# walks, which read a program's output as it is and give it its input from a file, cannot stand
-# in for the runner yet.
-set(COURSE_NO_WALKS "the board's console speaks the runner's framing protocol, which the walks' recorder does not")
-
 # The console is a property of the program (COURSE_PLAIN_CONSOLE, from the option), so that a test
 # may build one program with the other console.
 function(course_uart_console target driver)

@@ -26,3 +26,7 @@ set(COURSE_RAM_BYTES 8192)
 # An image of a lesson that formats no number: the console, the USART's driver and the C library's
 # start-up beside the lesson, within 1 KiB.
 set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 1024)
+
+# The memory walks' recorder reads a board's console from files; this board's console speaks the
+# runner's framing protocol on the USART, as the ATmega328P's does.
+set(COURSE_NO_WALKS "the board's console speaks the runner's framing protocol, which the walks' recorder does not")

@@ -71,6 +71,17 @@ foreach(name tour footprint)
     list(APPEND wrong "the new target's build has no target ${name}")
   endif()
 endforeach()
+# A target without walks that says so only in a file it includes: ./course, which reads
+# target.cmake alone, would offer its walks, so configuring stops and names the file.
+file(WRITE "${target}/no-walks.cmake" "set(COURSE_NO_WALKS \"its console cannot be recorded\")\n")
+file(APPEND "${target}/target.cmake" "include(\"\${CMAKE_CURRENT_LIST_DIR}/no-walks.cmake\")\n")
+execute_process(COMMAND "${CMAKE_COMMAND}" --preset pc-again -B "${WORK}/course/build/no-walks"
+  WORKING_DIRECTORY "${WORK}/course" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status
+  TIMEOUT 300)
+string(REGEX REPLACE "\n  +" " " said "${err}")
+if(status EQUAL 0 OR NOT said MATCHES "targets/pc-again/target.cmake: this target has no memory walks, but no line of its own says so")
+  list(APPEND wrong "a target that says it has no walks only in an included file still configures:\n${out}${err}")
+endif()
 if(wrong)
   list(JOIN wrong "\n  " wrong)
   message(FATAL_ERROR "${wrong}")
