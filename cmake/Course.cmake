@@ -136,7 +136,7 @@ function(course_common_settings target)
 endfunction()
 
 # course_program(<target>): a lesson's program. Besides the common settings it gets a unit of
-# the course's own that turns lost output into a failure (targets/shared/output_check.cpp), and it is
+# the course's own that turns lost output into a failure (targets/shared/image/output_check.cpp), and it is
 # entered in the course's list of programs, in the order the lessons are added, with its lesson
 # folder: the tour and every test of the course find the lessons there.
 function(course_program target)
@@ -144,7 +144,7 @@ function(course_program target)
   if(COURSE_CHECKS_OUTPUT)
     set(check "${CMAKE_CURRENT_BINARY_DIR}/${target}-output-check.cpp")
     file(CONFIGURE OUTPUT "${check}" CONTENT
-      "#define COURSE_PROGRAM_NAME \"${target}\"\n#include \"${COURSE_SHARED_DIR}/output_check.cpp\" // NOLINT(bugprone-suspicious-include): one copy a program, with its name\n")
+      "#define COURSE_PROGRAM_NAME \"${target}\"\n#include \"${COURSE_SHARED_DIR}/image/output_check.cpp\" // NOLINT(bugprone-suspicious-include): one copy a program, with its name\n")
     target_sources(${target} PRIVATE "${check}")
   endif()
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS "${target}")

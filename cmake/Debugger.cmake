@@ -15,14 +15,14 @@ if(COURSE_GDB_BOARD)
 endif()
 # What gdb is given before it connects to a board: never the program on this machine instead
 # (gdb must not run a board's image here, even if the connection could not be made), and the
-# course-connect command that makes the connection (targets/shared/gdb-connect.py).
-set(COURSE_GDB_BOARD_OPTIONS -ex "set auto-connect-native-target off" -x "${COURSE_SHARED_DIR}/gdb-connect.py")
+# course-connect command that makes the connection (targets/shared/host/gdb-connect.py).
+set(COURSE_GDB_BOARD_OPTIONS -ex "set auto-connect-native-target off" -x "${COURSE_SHARED_DIR}/host/gdb-connect.py")
 
 # course_gdb_command(<variable> <built program> [CONNECT <command> | REMOTE <host:port>]
 # <gdb arguments...>): the command that runs gdb in batch mode on the program, as a list. On a
 # board gdb first starts the board, halted, through COURSE_GDB_CONNECT (or CONNECT, for a test that
 # starts it otherwise), or connects to a board's stub already listening on REMOTE (as a real
-# board's probe does), and stops there if it cannot reach it (targets/shared/gdb-connect.py).
+# board's probe does), and stops there if it cannot reach it (targets/shared/host/gdb-connect.py).
 function(course_gdb_command variable file)
   cmake_parse_arguments(arg "" "CONNECT;REMOTE" "" ${ARGN})
   if(NOT arg_CONNECT)

@@ -2,7 +2,7 @@
 # includes this file once the compiler is known; everything about the target comes from its folder.
 #
 # targets/<name>/ holds:
-#   toolchain.cmake   (every target but this machine's own, targets/x86-64) the CMake toolchain
+#   toolchain.cmake   (every target but this machine's own, targets/default) the CMake toolchain
 #                     file its presets name: compilers and flags, the settings marked (toolchain)
 #                     below, and COURSE_TARGET_DIR, its own folder. Without one the build is for
 #                     this machine.
@@ -20,7 +20,10 @@
 #                     suites need none of them, and never install them.
 #   its own files     a console, a runner, headers that only it uses. What several targets share
 #                     (the semihosting console, the short strerror, the output check, the
-#                     emulator's runner, gdb's connection) is in targets/shared/.
+#                     emulator's runner, gdb's connection) is in targets/shared/, split by where
+#                     it runs: image/ is linked into a program's image (the consoles, the short
+#                     strerror, the output check), host/ runs on this machine (the emulator's
+#                     runners, gdb's stub and connection), cmake/ is read by a target's CMake.
 #
 # Every setting a target may give, its default, and what the course does without it:
 #   COURSE_TARGET_NAME           (target.cmake) its name in the README's table of targets, which
@@ -30,14 +33,14 @@
 #                                the course's own.
 #   CMAKE_CROSSCOMPILING_EMULATOR (toolchain) the command that runs one of its programs on this
 #                                machine, the program after it: an emulator, through a runner of
-#                                targets/shared that stops it with its caller. Default: none: the
+#                                targets/shared/host that stops it with its caller. Default: none: the
 #                                program runs as it is. The tests, the tour and <build>/run use it.
 #   CMAKE_SIZE                   (toolchain) its size tool, for the footprint. Default: none.
 #   course_platform_program(<target>)  (target.cmake) what the course adds to each executable:
 #                                start-up code, its console, a map file. Default: nothing.
 #   COURSE_CHECKS_OUTPUT         (target.cmake) OFF where a program's writes cannot fail (a UART,
 #                                whose runner checks the host's side instead). Default: ON: every
-#                                program gets targets/shared/output_check.cpp.
+#                                program gets targets/shared/image/output_check.cpp.
 #   COURSE_NEWLINE               (target.cmake) CRLF where the C library writes its streams in text
 #                                mode, and reads standard input so. Default: LF.
 #   COURSE_READ_ERRORS_UNSEEN    (target.cmake) why an input that cannot be read reaches the program
@@ -60,7 +63,7 @@
 #                                flash-<program> (Flash.cmake), which ./course flash runs in
 #                                build/<name>-flash. Default: none: no flash targets.
 #   COURSE_UART_BOARD, COURSE_UART_BOARD_LOAD  (toolchain) on a board whose console is its UART
-#                                (targets/shared/uart-console.cmake, which gives the option
+#                                (targets/shared/cmake/uart-console.cmake, which gives the option
 #                                COURSE_PLAIN_CONSOLE): the emulator with the board, before its
 #                                serial line's setting, and the option that loads an image after
 #                                it; the test of the plain console puts the line on a
@@ -93,7 +96,7 @@ include_guard(GLOBAL)
 get_filename_component(COURSE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(COURSE_SHARED_DIR "${COURSE_ROOT}/targets/shared")
 if(NOT COURSE_TARGET_DIR)
-  set(COURSE_TARGET_DIR "${COURSE_ROOT}/targets/x86-64")
+  set(COURSE_TARGET_DIR "${COURSE_ROOT}/targets/default")
 endif()
 
 # The defaults, before the target's own settings.

@@ -4,7 +4,7 @@
 #   COURSE_WALK_WORK=<folder for the program's output> COURSE_WALK_TARGET=<target's name>
 #   [COURSE_WALK_CONNECT=<gdb's command that reaches the board>] [COURSE_WALK_UNBUFFER=<gdb command>]
 #   [COURSE_WALK_MEMORIES=<name> <address> <size>|...]
-#       gdb -nx -batch [-x targets/shared/gdb-connect.py] -x record.py <program>
+#       gdb -nx -batch [-x targets/shared/host/gdb-connect.py] -x record.py <program>
 #
 # It steps from main into the functions whose source lies in the lesson's folder and over
 # everything else: where a step lands in other code (the C library, the course's own support),
@@ -20,9 +20,9 @@
 # unbuffered when main starts (COURSE_WALK_UNBUFFER, default setvbuf()), so that each write is in
 # the file at the step that made it. Its input comes from a file too. On a board
 # (COURSE_WALK_CONNECT: the target's "target remote | <stub command>") the board's console is
-# the emulator's own standard streams: targets/shared/gdb-stub starts it with them on those files
+# the emulator's own standard streams: targets/shared/host/gdb-stub starts it with them on those files
 # (COURSE_GDB_STUB_OUTPUT, COURSE_GDB_STUB_INPUT), its gdb stub on a socket of its own, and gdb
-# connects through it (targets/shared/gdb-connect.py).
+# connects through it (targets/shared/host/gdb-connect.py).
 import json
 import os
 import re
@@ -545,7 +545,7 @@ def start():
         os.environ["COURSE_GDB_STUB_OUTPUT"] = OUTPUT.path
         os.environ["COURSE_GDB_STUB_INPUT"] = stdin
         program = shlex.quote(gdb.current_progspace().filename)
-        # course-connect (targets/shared/gdb-connect.py) ends the session with the reason if it
+        # course-connect (targets/shared/host/gdb-connect.py) ends the session with the reason if it
         # fails.
         gdb.execute(f"course-connect {CONNECT} {program}")
     gdb.Breakpoint("main", internal=True, temporary=True)

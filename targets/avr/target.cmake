@@ -1,12 +1,12 @@
 # The ATmega328P board's settings (cmake/Target.cmake says what each one means).
 set(COURSE_TARGET_NAME "ATmega328P")
 
-# What every program needs on the board: the console on the UART (targets/shared/uart-console.cmake,
+# What every program needs on the board: the console on the UART (targets/shared/cmake/uart-console.cmake,
 # on the driver uart.cpp), a short strerror(), and a .map file beside the program. The lessons
 # include the C++ names of the C headers (<cstdio>), which avr-libc does not ship: include/ gives
 # them, each the C header itself.
 include_directories(BEFORE SYSTEM "${COURSE_TARGET_DIR}/include")
-include("${COURSE_SHARED_DIR}/uart-console.cmake")
+include("${COURSE_SHARED_DIR}/cmake/uart-console.cmake")
 function(course_platform_program target)
   course_uart_console(${target} "${COURSE_TARGET_DIR}/uart.cpp")
 endfunction()

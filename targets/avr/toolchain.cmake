@@ -1,7 +1,7 @@
 # The course on an 8-bit ATmega328P (QEMU's "uno" board, an Arduino Uno), built with Debian's
 # avr-g++ and avr-libc. int and pointers have 2 bytes here; flash is 32 KiB and RAM 2 KiB. The
 # console is the board's one UART, which run-on-uno (beside this file) connects to this
-# machine's standard streams (the protocol is written down in targets/shared/framed_runner.py).
+# machine's standard streams (the protocol is written down in targets/shared/host/framed_runner.py).
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR avr)
 
@@ -28,12 +28,12 @@ set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/run-on-uno" "${C
 # without the AVR architecture, and it reads the board's registers as an i386's). The board is
 # started halted for it, for the program named after it, gdb connecting with "target remote |
 # <these words> <program>". The UART goes nowhere: the two programs seen in the debugger print
-# nothing. The stub listens on a socket of its own, which targets/shared/gdb-stub bridges to gdb's
+# nothing. The stub listens on a socket of its own, which targets/shared/host/gdb-stub bridges to gdb's
 # pipe: with the stub on the pipe itself (-gdb stdio, as on the Cortex-M3), QEMU would go on
 # running after gdb has left (the program never ends: avr-libc's exit() loops for ever), and gdb
 # would wait five seconds for it at every end.
 set(COURSE_GDB "${COURSE_TOOL_avr-gdb}")
-set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/gdb-stub" "${COURSE_TOOL_qemu-system-avr}"
+set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/host/gdb-stub" "${COURSE_TOOL_qemu-system-avr}"
   -M uno -nographic -monitor none -serial null -S -gdb unix:@SOCKET@,server=on,wait=off -bios)
 
 # The board with its serial line left to the caller (-serial ...), then "-bios <image>": the

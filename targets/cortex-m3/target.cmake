@@ -5,8 +5,8 @@ set(COURSE_TARGET_NAME "Cortex-M3")
 # short strerror(), and a .map file beside the program. (picolibc brings the vector table, the
 # start-up code and the memory layout.)
 function(course_platform_program target)
-  target_sources(${target} PRIVATE "${COURSE_SHARED_DIR}/semihosting_console.cpp"
-    "${COURSE_SHARED_DIR}/short_strerror.cpp")
+  target_sources(${target} PRIVATE "${COURSE_SHARED_DIR}/image/semihosting_console.cpp"
+    "${COURSE_SHARED_DIR}/image/short_strerror.cpp")
   target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
 endfunction()
 
@@ -26,6 +26,6 @@ set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 2400)
 set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read as the end of the input, so the board cannot tell them apart")
 
 # The memory walks make standard output unbuffered when main starts: the console's stream
-# (targets/shared/semihosting_console.cpp) with a buffer of one byte writes each character out
+# (targets/shared/image/semihosting_console.cpp) with a buffer of one byte writes each character out
 # as it comes.
 set(COURSE_WALK_UNBUFFER "set var '(anonymous namespace)::out'.size = 1")

@@ -38,9 +38,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${COURSE_TOOL_setpriv}" --pdeathsig KILL "${COURSE_TOOL_qemu-ppc}")
 # The program started halted for gdb, as gdb's "target remote |" takes it: qemu-ppc's gdb stub
 # cannot use a pipe, so it listens on a socket of its own (no network port, none taken from the
-# next session), and targets/shared/gdb-stub bridges it to gdb's pipe.
+# next session), and targets/shared/host/gdb-stub bridges it to gdb's pipe.
 set(COURSE_GDB "${COURSE_TOOL_gdb-multiarch}")
-set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/gdb-stub" "${COURSE_TOOL_qemu-ppc}" -g @SOCKET@)
+set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/host/gdb-stub" "${COURSE_TOOL_qemu-ppc}" -g @SOCKET@)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

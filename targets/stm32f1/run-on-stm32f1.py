@@ -2,7 +2,7 @@
 """run-on-stm32f1.py [--usart=2] <qemu-system-arm> <program.elf>, as run-on-stm32f1 starts it: runs one
 program of the course on QEMU's stm32vldiscovery board (an STM32F100, a Cortex-M3 of the same
 family as the STM32F103, with the same USART) and is the serial terminal at the other end of its
-USART1, through the course's runner for a framed console (targets/shared/framed_runner.py,
+USART1, through the course's runner for a framed console (targets/shared/host/framed_runner.py,
 where the protocol is written down). QEMU connects USART1 to the first serial line, here the
 runner's pipe; the other two USARTs have none. The image goes into flash at 0x08000000, which
 the chip also shows at address 0, where the core finds its vector table.
@@ -12,7 +12,7 @@ Its standard input comes on descriptor 3 (see run-python).
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "shared"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "shared", "host"))
 import framed_runner  # noqa: E402  pylint: disable=wrong-import-position
 
 

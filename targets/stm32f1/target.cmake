@@ -2,10 +2,10 @@
 set(COURSE_TARGET_NAME "STM32F1")
 
 # What every program needs on the board: the console on USART1, or 2 (below)
-# (targets/shared/uart-console.cmake, on the driver uart.cpp), a short strerror(), and a .map
+# (targets/shared/cmake/uart-console.cmake, on the driver uart.cpp), a short strerror(), and a .map
 # file beside the program. (picolibc brings the vector table, the start-up code and the memory
 # layout.)
-include("${COURSE_SHARED_DIR}/uart-console.cmake")
+include("${COURSE_SHARED_DIR}/cmake/uart-console.cmake")
 # Which USART the console is on: 1 (PA9, PA10), or 2 (PA2, PA3), which a Nucleo board wires to
 # its ST-Link's USB serial port. The toolchain file reads it too: QEMU puts USART2 on the second
 # serial line.

@@ -4,7 +4,7 @@
 # this file), as on a real board: no semihosting. The tests run each program on QEMU's
 # stm32vldiscovery board (an STM32F100 of the same family, with the same USART), through
 # run-on-stm32f1 beside this file, which speaks the framed console's protocol
-# (targets/shared/framed_runner.py).
+# (targets/shared/host/framed_runner.py).
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR cortex-m3)
 
@@ -32,7 +32,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/board-command.cmake")
 # The board started halted for gdb, with its gdb stub on a pipe (no network port) and its serial
 # line unconnected, for the program named after it: gdb connects with "target remote | <these
 # words> <program>".
-set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/run-emulator" "${COURSE_TOOL_qemu-system-arm}"
+set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/host/run-emulator" "${COURSE_TOOL_qemu-system-arm}"
   ${COURSE_BOARD_ARGUMENTS} -serial none -S -gdb stdio -kernel)
 
 # The board with its serial line left to the caller (-serial ...), then "-kernel <image>": the

@@ -1,5 +1,5 @@
 // The STM32F1's USART1 (or USART2), driven directly: the board's side of the course's console
-// (targets/shared/uart.h). USART1's pins are PA9 (TX, the board's output) and PA10 (RX, its
+// (targets/shared/image/uart.h). USART1's pins are PA9 (TX, the board's output) and PA10 (RX, its
 // input), where a USB serial adapter is the PC's end of the line; USART2's are PA2 and PA3, which
 // a Nucleo board wires to its ST-Link, whose USB port is then the PC's end
 // (COURSE_STM32F1_USART=2, target.cmake).
@@ -85,7 +85,7 @@ uint8_t uartReceive()
 
 // picolibc's exit() ends here once the console has said so: a bare board has nowhere to return
 // to, so the core sleeps until a reset (or, on the emulator, until the runner stops it). A gdb
-// session knows the end by this function's name (targets/shared/gdb-connect.py): there the
+// session knows the end by this function's name (targets/shared/host/gdb-connect.py): there the
 // program has ended, with the status it is given.
 extern "C" [[noreturn, gnu::noinline]] void course_board_halted(int)
 {

@@ -15,7 +15,7 @@ option(COURSE_PLAIN_CONSOLE
 # board (COURSE_UART_BOARD, from the toolchain) with the serial line straight on this terminal
 # (Ctrl-C ends QEMU there).
 if(COURSE_PLAIN_CONSOLE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/run-emulator" ${COURSE_UART_BOARD}
+  set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/../host/run-emulator" ${COURSE_UART_BOARD}
     -monitor none -serial stdio ${COURSE_UART_BOARD_LOAD})
 endif()
 
@@ -29,9 +29,9 @@ function(course_uart_console target driver)
   set_property(TARGET ${target} PROPERTY COURSE_PLAIN_CONSOLE ${COURSE_PLAIN_CONSOLE})
   set(plain "$<BOOL:$<TARGET_PROPERTY:${target},COURSE_PLAIN_CONSOLE>>")
   target_sources(${target} PRIVATE "${driver}"
-    "$<IF:${plain},${COURSE_SHARED_DIR}/plain_console.cpp,${COURSE_SHARED_DIR}/framed_console.cpp>"
-    "${COURSE_SHARED_DIR}/console_streams.cpp" "${COURSE_SHARED_DIR}/short_strerror.cpp")
-  target_include_directories(${target} PRIVATE "${COURSE_SHARED_DIR}")
+    "$<IF:${plain},${COURSE_SHARED_DIR}/image/plain_console.cpp,${COURSE_SHARED_DIR}/image/framed_console.cpp>"
+    "${COURSE_SHARED_DIR}/image/console_streams.cpp" "${COURSE_SHARED_DIR}/image/short_strerror.cpp")
+  target_include_directories(${target} PRIVATE "${COURSE_SHARED_DIR}/image")
   # The console sees the program end through exit(), which the linker hands it (--wrap); a .map
   # file lies beside the program.
   target_link_options(${target} PRIVATE "-Wl,--wrap=exit" "-Wl,-Map=$<TARGET_FILE:${target}>.map")

@@ -1,3 +1,3 @@
-# This machine's own build (cmake/Target.cmake says what each setting means): every default
+# This machine's own build, the preset "default" (cmake/Target.cmake says what each setting means): every default
 # holds. Its name in the README's table is the one the course's PC has, "x86-64 Linux", taken
 # from the compiler's report (another machine gets its own).

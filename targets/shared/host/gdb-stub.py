@@ -33,7 +33,7 @@ import sys
 import tempfile
 import time
 
-import emulator  # beside this file, in targets/shared
+import emulator  # beside this file, in targets/shared/host
 
 PLACE = "@SOCKET@"
 # How long the emulator may take to open its socket on a loaded machine.
