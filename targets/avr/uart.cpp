@@ -1,6 +1,6 @@
 // The ATmega328P's one UART (USART0), driven directly: the board's side of the course's console
-// (targets/shared/image/uart.h). On an Arduino Uno its lines go to the USB serial chip beside it, so the
-// PC sees the console on the board's USB port.
+// (targets/shared/image/uart.h). On an Arduino Uno its lines go to the USB serial chip beside it,
+// so the PC sees the console on the board's USB port.
 #include <avr/io.h>
 
 #include "uart.h"

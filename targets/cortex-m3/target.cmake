@@ -4,10 +4,10 @@ set(COURSE_TARGET_NAME "Cortex-M3")
 # What every program needs on the bare board: the three streams of the console (semihosting), a
 # short strerror(), and a .map file beside the program. (picolibc brings the vector table, the
 # start-up code and the memory layout.)
+include("${COURSE_SHARED_DIR}/cmake/board-console.cmake")
 function(course_platform_program target)
-  target_sources(${target} PRIVATE "${COURSE_SHARED_DIR}/image/semihosting_console.cpp"
-    "${COURSE_SHARED_DIR}/image/short_strerror.cpp")
-  target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
+  course_board_console_unit(unit semihosting-console "${COURSE_SHARED_DIR}/image/semihosting_console.cpp")
+  course_board_console(${target} "${unit}")
 endfunction()
 
 # The board's memories, as toolchain.cmake hands them to the linker (__flash, __ram and their
@@ -25,7 +25,8 @@ set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 2400)
 # error: to the program, an unreadable input is the end of the input.
 set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read as the end of the input, so the board cannot tell them apart")
 
-# The memory walks make standard output unbuffered when main starts: the console's stream
-# (targets/shared/image/semihosting_console.cpp) with a buffer of one byte writes each character out
-# as it comes.
-set(COURSE_WALK_UNBUFFER "set var '(anonymous namespace)::out'.size = 1")
+# The memory walks make standard output unbuffered when main starts: the console
+# (targets/shared/image/semihosting_console.cpp) that holds one byte at most writes each byte out
+# as it comes. (The console has no debug information: gdb is told the variable's type, a 32-bit
+# size_t.)
+set(COURSE_WALK_UNBUFFER "set var *(unsigned int *) &'(anonymous namespace)::outLimit' = 1")

@@ -8,6 +8,7 @@
 #        (screen, minicom, picocom, an IDE's serial monitor): the program's text and nothing else.
 #        ./course flash builds so.
 include_guard(GLOBAL)
+include("${CMAKE_CURRENT_LIST_DIR}/board-console.cmake")
 
 option(COURSE_PLAIN_CONSOLE
   "Plain text on the UART, for a serial terminal at a real board, instead of the runner's framed console" OFF)
@@ -28,11 +29,7 @@ set(COURSE_CHECKS_OUTPUT OFF)
 function(course_uart_console target driver)
   set_property(TARGET ${target} PROPERTY COURSE_PLAIN_CONSOLE ${COURSE_PLAIN_CONSOLE})
   set(plain "$<BOOL:$<TARGET_PROPERTY:${target},COURSE_PLAIN_CONSOLE>>")
-  target_sources(${target} PRIVATE "${driver}"
-    "$<IF:${plain},${COURSE_SHARED_DIR}/image/plain_console.cpp,${COURSE_SHARED_DIR}/image/framed_console.cpp>"
-    "${COURSE_SHARED_DIR}/image/console_streams.cpp" "${COURSE_SHARED_DIR}/image/short_strerror.cpp")
-  target_include_directories(${target} PRIVATE "${COURSE_SHARED_DIR}/image")
-  # The console sees the program end through exit(), which the linker hands it (--wrap); a .map
-  # file lies beside the program.
-  target_link_options(${target} PRIVATE "-Wl,--wrap=exit" "-Wl,-Map=$<TARGET_FILE:${target}>.map")
+  course_board_console_unit(framed framed-console "${driver}" "${COURSE_SHARED_DIR}/image/framed_console.cpp")
+  course_board_console_unit(plain_unit plain-console "${driver}" "${COURSE_SHARED_DIR}/image/plain_console.cpp")
+  course_board_console(${target} "$<IF:${plain},${plain_unit},${framed}>")
 endfunction()

@@ -1,18 +1,32 @@
-// The two halves of a board's console on its UART. console_streams.cpp gives the C library's
-// stdin, stdout and stderr to one of two consoles, chosen by the build:
-//   framed_console.cpp  for the course's runner, which must tell the streams apart and learn
-//                       the exit status (the protocol is written down in framed_runner.py);
-//   plain_console.cpp   for a serial terminal program at a real board: the program's text and
-//                       nothing else (COURSE_PLAIN_CONSOLE).
+// A board's console: what console_streams.cpp gives the C library's stdin, stdout and stderr to.
+// One of three, chosen by the build:
+//   framed_console.cpp       on a UART, for the course's runner, which must tell the streams
+//                            apart and learn the exit status (the protocol is written down in
+//                            framed_runner.py);
+//   plain_console.cpp        on a UART, for a serial terminal program at a real board: the
+//                            program's text and nothing else (COURSE_PLAIN_CONSOLE);
+//   semihosting_console.cpp  the host's own three streams, through semihosting (the Cortex-M3).
+//
+// Standard output comes here a string at a time where the program writes one (fputs, puts), so
+// that a byte costs a few instructions, not a call of the C library's put function each. A
+// console may hold standard output back, as stdio's line-buffered mode does, and write it out at
+// a line end, when it is full and when consoleFlush() is called: before each read, and at exit.
+// Standard error is never held back.
+//
+// A write returns false when the host did not take the output (a full disk, a closed pipe),
+// errno saying why; the bytes are lost then. Only the semihosting console can tell: on a UART the
+// bytes always leave, and the runner reports what the host does not take.
 #ifndef COURSE_CONSOLE_H
 #define COURSE_CONSOLE_H
 
 #include <stdint.h>
 
-void consoleOpen();              // at start-up, before main
-void consoleOut(char c);         // one byte of standard output
-void consoleError(char c);       // one byte of standard error
-int consoleIn();                 // the next byte of standard input: -1 at its end, -2 on an error
-void consoleEnd(uint8_t status); // the program has ended with this status
+void consoleOpen();                 // at start-up, before main
+bool consoleText(const char* text); // standard output: the text up to its '\0'
+bool consoleOut(char c);            // standard output: one byte
+bool consoleFlush();                // what standard output holds goes out now
+bool consoleError(char c);          // standard error: one byte
+int consoleIn();                    // standard input: its next byte, -1 at its end, -2 on an error
+void consoleEnd(uint8_t status);    // the program has ended with this status
 
 #endif

@@ -1,41 +1,79 @@
-// The C library's three standard streams on the board's console (console.h): unbuffered, so each
-// byte goes out on the line as soon as the program writes it, as on a terminal. avr-libc and
-// picolibc's stdio share their design (a FILE is a put and a get function), but not how a program
-// names its streams: avr-libc's are variables to set at start-up, picolibc's are constants that
-// the program defines.
+// The C library's three standard streams on the board's console (console.h), for every board.
+//
+// Standard output carries nearly all that a program writes, and the C library's way to a stream
+// is a call of the stream's put function for each byte: 20 to 45 instructions a byte on these
+// boards, more than the lessons' own work. So the calls that write to standard output are the
+// console's own: the build has the linker hand every call of fputs, puts, fputc, putc, putchar
+// and fwrite to the __wrap_ functions below (-Wl,--wrap=<name>), which give standard output's text
+// to the console whole, and hand any other stream to the C library's own function
+// (__real_<name>, through fputc: what snprintf writes into its string goes that way on the
+// ATmega328P). printf still writes a byte at a time, through the stream's put function, as it
+// formats. The calls that read a byte (fgetc, getc, getchar) are the console's own too.
+//
+// avr-libc and picolibc's stdio share their design (a FILE is a put and a get function), but not
+// how a program names its streams: avr-libc's are variables to set at start-up, picolibc's are
+// constants that the program defines.
 #include <stdio.h>
 
 #include "console.h"
 
 namespace {
 
-int put(char c, FILE*)
+// A write that the host did not take marks the stream as failed, as a hosted C library does:
+// ferror() says so from then on, whichever call wrote the bytes out.
+bool written(bool taken, FILE* stream)
 {
-    consoleOut(c);
-    return 0;
+    if (!taken) {
+        stream->flags |= __SERR;
+    }
+    return taken;
 }
 
-int putError(char c, FILE*)
+[[gnu::flatten]] int putOutput(char c, FILE* stream)
 {
-    consoleError(c);
-    return 0;
+    return written(consoleOut(c), stream) ? 0 : EOF;
 }
 
-int get(FILE*)
+int putError(char c, FILE* stream)
 {
+    return written(consoleError(c), stream) ? 0 : EOF;
+}
+
+// What standard output holds goes out before the program waits for input, so that a prompt
+// shows.
+int getInput(FILE*)
+{
+    written(consoleFlush(), stdout);
     const int c = consoleIn();
     return c == -1 ? _FDEV_EOF : c == -2 ? _FDEV_ERR : c;
 }
 
+// Whether ungetc() has put a byte back into the stream: the C library's own fgetc() hands it out.
+bool hasUngotten(FILE* stream)
+{
 #ifdef __AVR__
+    return (stream->flags & __SUNGET) != 0;
+#else
+    return stream->unget != 0;
+#endif
+}
+
+#ifdef __AVR__
+// avr-libc's fflush() does nothing: its streams hold nothing back, and neither do the UART
+// consoles.
 FILE in;
 FILE out;
 FILE error;
 #else
+int flushOutput(FILE* stream)
+{
+    return written(consoleFlush(), stream) ? 0 : EOF;
+}
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-FILE in = FDEV_SETUP_STREAM(nullptr, get, nullptr, _FDEV_SETUP_READ);
-FILE out = FDEV_SETUP_STREAM(put, nullptr, nullptr, _FDEV_SETUP_WRITE);
+FILE in = FDEV_SETUP_STREAM(nullptr, getInput, nullptr, _FDEV_SETUP_READ);
+FILE out = FDEV_SETUP_STREAM(putOutput, nullptr, flushOutput, _FDEV_SETUP_WRITE);
 FILE error = FDEV_SETUP_STREAM(putError, nullptr, nullptr, _FDEV_SETUP_WRITE);
 #pragma GCC diagnostic pop
 #endif
@@ -44,8 +82,8 @@ FILE error = FDEV_SETUP_STREAM(putError, nullptr, nullptr, _FDEV_SETUP_WRITE);
 {
     consoleOpen();
 #ifdef __AVR__
-    fdev_setup_stream(&in, nullptr, get, _FDEV_SETUP_READ);
-    fdev_setup_stream(&out, put, nullptr, _FDEV_SETUP_WRITE);
+    fdev_setup_stream(&in, nullptr, getInput, _FDEV_SETUP_READ);
+    fdev_setup_stream(&out, putOutput, nullptr, _FDEV_SETUP_WRITE);
     fdev_setup_stream(&error, putError, nullptr, _FDEV_SETUP_WRITE);
     stdin = &in;
     stdout = &out;
@@ -61,13 +99,112 @@ FILE* const stdout = &out;
 FILE* const stderr = &error;
 #endif
 
-// The linker sends the start-up code's call of exit(), after main, here (-Wl,--wrap=exit): the
-// console learns the end and the status, then the C library's exit() ends the program, which on
-// a bare board means the core stops.
-extern "C" void __real_exit(int status);
+extern "C" {
 
-extern "C" void __wrap_exit(int status)
+int __real_fputc(int c, FILE* stream);
+
+[[gnu::flatten]] int __wrap_fputc(int c, FILE* stream)
 {
+    if (stream != stdout) {
+        return __real_fputc(c, stream);
+    }
+    return written(consoleOut(static_cast<char>(c)), stream) ? static_cast<unsigned char>(c) : EOF;
+}
+
+int __wrap_putc(int c, FILE* stream)
+{
+    return __wrap_fputc(c, stream);
+}
+
+int __wrap_putchar(int c)
+{
+    return __wrap_fputc(c, stdout);
+}
+
+int __wrap_fputs(const char* text, FILE* stream)
+{
+    if (stream == stdout) {
+        return written(consoleText(text), stream) ? 0 : EOF;
+    }
+    for (; *text != '\0'; ++text) {
+        if (__wrap_fputc(static_cast<unsigned char>(*text), stream) == EOF) {
+            return EOF;
+        }
+    }
+    return 0;
+}
+
+int __wrap_puts(const char* text)
+{
+    return written(consoleText(text) && consoleOut('\n'), stdout) ? 0 : EOF;
+}
+
+// What a compiler may make of an fputs of a known string when it optimises for speed.
+size_t __real_fwrite(const void* data, size_t size, size_t count, FILE* stream);
+
+size_t __wrap_fwrite(const void* data, size_t size, size_t count, FILE* stream)
+{
+    if (stream != stdout || size == 0) {
+        return __real_fwrite(data, size, count, stream);
+    }
+    const char* byte = static_cast<const char*>(data);
+    for (size_t done = 0; done < count; ++done) {
+        for (size_t left = size; left > 0; --left) {
+            if (!written(consoleOut(*byte++), stream)) {
+                return done;
+            }
+        }
+    }
+    return count;
+}
+
+int __real_fgetc(FILE* stream);
+
+// Standard input the same way: a byte read costs what getInput() costs, without the C library's
+// fgetc() around it, which scanf() reads through too. The stream's state is the library's, as
+// its own fgetc() keeps it: the end and an error in its flags, on the ATmega328P the count of
+// bytes read (scanf's %n).
+[[gnu::flatten]] int __wrap_fgetc(FILE* stream)
+{
+    if (stream != stdin || hasUngotten(stream)) {
+        return __real_fgetc(stream);
+    }
+    const int c = getInput(stream);
+    if (c < 0) {
+        if (c == _FDEV_EOF) {
+            stream->flags |= __SEOF;
+        } else {
+            stream->flags |= __SERR;
+        }
+        return EOF;
+    }
+#ifdef __AVR__
+    ++stream->len;
+#endif
+    return c;
+}
+
+int __wrap_getc(FILE* stream)
+{
+    return __wrap_fgetc(stream);
+}
+
+int __wrap_getchar()
+{
+    return __wrap_fgetc(stdin);
+}
+
+// The linker sends the start-up code's call of exit(), after main, here too (-Wl,--wrap=exit):
+// what standard output holds goes out, the console learns the end and the status, then the C
+// library's exit() ends the program (its destructors first, the course's output check among
+// them), which on a bare board means the core stops.
+void __real_exit(int status);
+
+void __wrap_exit(int status)
+{
+    written(consoleFlush(), stdout);
     consoleEnd(static_cast<uint8_t>(status));
     __real_exit(status);
 }
+
+} // extern "C"

@@ -20,12 +20,23 @@ const uint8_t ACK = 0x06;
 
 bool onError = false; // whether the line is on stderr now
 
+// A byte of a stream's data. The protocol's control bytes are all DLE or below, so one test
+// lets most bytes straight through.
 void sendData(uint8_t c)
 {
-    if (c == DLE || c == SO || c == SI || c == EOT || c == ACK) {
+    if (c <= DLE && (c == DLE || c == SO || c == SI || c == EOT || c == ACK)) {
         uartSend(DLE);
     }
     uartSend(c);
+}
+
+// The line carries standard output unless it has been switched to standard error.
+void toOutput()
+{
+    if (onError) {
+        uartSend(SI);
+        onError = false;
+    }
 }
 
 // How the input stands: once it has ended, or failed, it stays so, as a hosted C library's
@@ -42,22 +53,45 @@ void consoleOpen()
     uartSend(ACK);
 }
 
-void consoleOut(char c)
+// Nothing is held back here: each byte goes on the line as it is written, which is where stdio's
+// line-buffered mode would send it too by the next read (and a second pass over a buffer would
+// cost more instructions a byte than all the rest).
+[[gnu::flatten]] bool consoleText(const char* text)
 {
-    if (onError) {
-        uartSend(SI);
-        onError = false;
+    toOutput();
+    for (;;) {
+        const uint8_t c = static_cast<uint8_t>(*text++);
+        if (c <= DLE) { // the end of the text, or perhaps a control byte
+            if (c == 0) {
+                return true;
+            }
+            sendData(c);
+            continue;
+        }
+        uartSend(c);
     }
-    sendData(static_cast<uint8_t>(c));
 }
 
-void consoleError(char c)
+bool consoleOut(char c)
+{
+    toOutput();
+    sendData(static_cast<uint8_t>(c));
+    return true;
+}
+
+bool consoleFlush()
+{
+    return true;
+}
+
+bool consoleError(char c)
 {
     if (!onError) {
         uartSend(SO);
         onError = true;
     }
     sendData(static_cast<uint8_t>(c));
+    return true;
 }
 
 int consoleIn()

@@ -84,14 +84,34 @@ void consoleOpen()
     uartOpen();
 }
 
-void consoleOut(char c)
+// Nothing is held back here: each byte goes on the line as it is written (a second pass over a
+// buffer would cost more instructions a byte than all the rest).
+[[gnu::flatten]] bool consoleText(const char* text)
 {
-    put(c);
+    for (;;) {
+        const char c = *text++;
+        if (c == '\0') {
+            return true;
+        }
+        put(c);
+    }
 }
 
-void consoleError(char c)
+bool consoleOut(char c)
 {
     put(c);
+    return true;
+}
+
+bool consoleFlush()
+{
+    return true;
+}
+
+bool consoleError(char c)
+{
+    put(c);
+    return true;
 }
 
 int consoleIn()

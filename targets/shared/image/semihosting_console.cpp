@@ -1,87 +1,167 @@
-// The board's console: standard input, output and error as three streams of the host.
+// The console of a board that reaches the host through the debugger's semihosting calls (the
+// Cortex-M3): standard input, output and error are the host's own three streams.
 //
-// Added by the course's build to every program on the board. picolibc's own semihosting streams
-// all go to one console (SYS_WRITEC, SYS_READC): the host would get the program's errors mixed
-// into its output, and reading needs an extra character device. The semihosting standard also
-// opens the host's own streams, as the file ":tt": for reading it is stdin, for writing stdout,
-// for appending stderr. These three streams use them through picolibc's buffered stdio
-// (stdio-bufio.h); a read of stdin writes out what stdout holds first, so a prompt shows.
+// picolibc's own semihosting streams all go to one console (SYS_WRITEC, SYS_READC): the host
+// would get the program's errors mixed into its output, and reading needs an extra character
+// device. The semihosting standard also opens the host's own streams, as the file ":tt": for
+// reading it is stdin, for writing stdout, for appending stderr. This console uses those.
+//
+// Each semihosting call stops the core and hands the host a request, so standard output is held
+// in a buffer of the console's own, as stdio's line-buffered mode holds it: it goes out at a line
+// end, when the buffer is full, before each read (console_streams.cpp asks for that) and at
+// exit. Input comes in as much as the host has at once, up to a buffer full.
 //
 // A write that the host does not take (a full disk, a closed or dead pipe) must fail the way it
-// does on a PC: the stream's error flag set, whichever call wrote it out (picolibc's own flush
-// before a read sets none), and errno saying why. Semihosting tells the board only that nothing
-// was written, never the host's reason, so the reason is EIO.
-#include <cerrno>
-#include <cstdio>
+// does on a PC: console_streams.cpp sets the stream's error flag, whichever call wrote the bytes
+// out, and errno says why. Semihosting tells the board only that nothing was written, never the
+// host's reason, so the reason is EIO.
+#include <errno.h>
+#include <stddef.h>
+#include <string.h>
 extern "C" {
 #include <semihost.h>
-#include <stdio-bufio.h>
 }
+
+#include "console.h"
 
 namespace {
 
-char inBuffer[64];
-char outBuffer[256];
+int inHandle = -1;
+int outHandle = -1;
+int errorHandle = -1;
 
-// The host's stream by its semihosting handle, straight through the semihosting calls (no file
-// descriptors of picolibc's in between). A call returns how many bytes it did not move.
-ssize_t readFromHost(int handle, void* data, size_t count)
+char inBuffer[64];
+const char* inNext = inBuffer; // the next byte for the program
+const char* inEnd = inBuffer;  // the end of what the host has handed over
+bool inEnded = false;          // once the input has ended it stays so, as a hosted C library's does
+
+char outBuffer[256];
+char* outEnd = outBuffer; // the first byte not yet used
+// How much standard output the buffer holds before it goes out: the memory walks set it to 1
+// from the debugger, so that each byte is out as soon as it is written (COURSE_WALK_UNBUFFER,
+// target.cmake). volatile: nothing in the program changes it, so the compiler would otherwise
+// build its value into the code.
+volatile size_t outLimit = sizeof outBuffer;
+
+// What is done seldom, a call to the host, is kept out of the functions that handle each byte
+// (noinline), so that those stay a few instructions long.
+[[gnu::noinline]] bool sendToHost(int handle, const char* bytes, size_t count)
 {
-    return static_cast<ssize_t>(count - sys_semihost_read(handle, data, count));
+    while (count > 0) {
+        // The call returns how many bytes it did not write.
+        const size_t left = static_cast<size_t>(sys_semihost_write(handle, bytes, count));
+        if (left >= count) {
+            errno = EIO;
+            return false;
+        }
+        bytes += count - left;
+        count = left;
+    }
+    return true;
 }
 
-ssize_t writeToHost(int handle, const void* data, size_t count)
+// What the buffer holds up to `until` goes out; the rest moves to its front.
+[[gnu::noinline]] bool flushUntil(char* until)
 {
-    const size_t written = count - sys_semihost_write(handle, data, count);
-    if (written == 0 && count != 0) {
-        errno = EIO;
+    const bool sent = sendToHost(outHandle, outBuffer, static_cast<size_t>(until - outBuffer));
+    const size_t rest = static_cast<size_t>(outEnd - until);
+    if (rest > 0) {
+        memmove(outBuffer, until, rest);
+    }
+    outEnd = outBuffer + rest;
+    return sent;
+}
+
+// The next bytes from the host, as many as it has at once: the first of them, or -1 at the end.
+[[gnu::noinline]] int readFromHost()
+{
+    if (inEnded) {
         return -1;
     }
-    return static_cast<ssize_t>(written);
-}
-
-int flush(FILE* stream)
-{
-    const int status = __bufio_flush(stream);
-    if (status < 0) {
-        stream->flags |= __SERR;
+    // The call returns how many bytes it did not read.
+    const size_t left = static_cast<size_t>(sys_semihost_read(inHandle, inBuffer, sizeof inBuffer));
+    if (left >= sizeof inBuffer) {
+        inEnded = true;
+        return -1;
     }
-    return status;
-}
-
-// A buffered stream over one file descriptor, opened below; with no seeking, closing or
-// resizing, which the programs never do (and which would bring in malloc).
-#define COURSE_STREAM(buffer, size, flags)                                                         \
-    {                                                                                              \
-        FDEV_SETUP_EXT(__bufio_put, __bufio_get, flush, nullptr, nullptr, nullptr,                 \
-                       (flags) | __SBUF),                                                          \
-            -1, 0, 0, 0, buffer, size, 0, 0, readFromHost, writeToHost, nullptr, nullptr           \
-    }
-
-// picolibc's FDEV_SETUP_STREAM leaves the fields it does not name to start at zero, as they must.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-__file_bufio in = COURSE_STREAM(inBuffer, sizeof inBuffer, __SRD);
-__file_bufio out = COURSE_STREAM(outBuffer, sizeof outBuffer, __SWR);
-__file_bufio err = COURSE_STREAM(nullptr, 0, __SWR); // unbuffered, as stderr always is
-#pragma GCC diagnostic pop
-
-// The semihosting modes of ":tt": "r" (0) for stdin, "w" (4) for stdout, "a" (8) for stderr.
-[[gnu::constructor]] void openConsole()
-{
-    in.fd = sys_semihost_open(":tt", 0);
-    out.fd = sys_semihost_open(":tt", 4);
-    err.fd = sys_semihost_open(":tt", 8);
-}
-
-// picolibc's exit() does not flush the streams: what stdout still holds goes out here.
-[[gnu::destructor]] void closeConsole()
-{
-    fflush(&out.xfile.cfile.file);
+    inNext = inBuffer;
+    inEnd = inBuffer + (sizeof inBuffer - left);
+    return static_cast<unsigned char>(*inNext++);
 }
 
 } // namespace
 
-FILE* const stdin = &in.xfile.cfile.file;
-FILE* const stdout = &out.xfile.cfile.file;
-FILE* const stderr = &err.xfile.cfile.file;
+// The semihosting modes of ":tt": "r" (0) for stdin, "w" (4) for stdout, "a" (8) for stderr.
+void consoleOpen()
+{
+    inHandle = sys_semihost_open(":tt", 0);
+    outHandle = sys_semihost_open(":tt", 4);
+    errorHandle = sys_semihost_open(":tt", 8);
+}
+
+bool consoleFlush()
+{
+    return outEnd == outBuffer || flushUntil(outEnd);
+}
+
+bool consoleOut(char c)
+{
+    *outEnd++ = c;
+    if (c == '\n' || outEnd == outBuffer + outLimit) {
+        return flushUntil(outEnd);
+    }
+    return true;
+}
+
+// The text goes into the buffer, and what the buffer then holds up to the text's last line end
+// goes out in one write, as stdio's line-buffered mode writes it (all that it holds whenever it
+// is full).
+bool consoleText(const char* text)
+{
+    // The end of the buffer's used part in a local variable, which the compiler keeps in a
+    // register: a store through a char pointer could change any variable in memory, so outEnd
+    // itself would be read again for every byte.
+    char* end = outEnd;
+    char* lineEnd = nullptr; // just after the last line end copied
+    char* const full = outBuffer + outLimit;
+    for (;;) {
+        const char c = *text++;
+        if (static_cast<unsigned char>(c) <= '\n') { // one test lets most bytes through
+            if (c == '\0') {
+                break;
+            }
+            if (c == '\n') {
+                lineEnd = end + 1;
+            }
+        }
+        *end = c;
+        if (++end == full) {
+            outEnd = end;
+            if (!flushUntil(end)) {
+                return false;
+            }
+            end = outBuffer;
+            lineEnd = nullptr;
+        }
+    }
+    outEnd = end;
+    return lineEnd == nullptr || flushUntil(lineEnd);
+}
+
+bool consoleError(char c)
+{
+    return sendToHost(errorHandle, &c, 1);
+}
+
+// Semihosting cannot report an input that could not be read: it is the end of the input.
+int consoleIn()
+{
+    if (inNext != inEnd) {
+        return static_cast<unsigned char>(*inNext++);
+    }
+    return readFromHost();
+}
+
+void consoleEnd(uint8_t)
+{
+}
