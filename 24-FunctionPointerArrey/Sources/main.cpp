@@ -175,9 +175,11 @@ bool isDigit(int c)
     return c >= '0' && c <= '9';
 }
 
+// A space, or one of the five control characters that ASCII puts side by side: '\t', '\n',
+// '\v', '\f' and '\r' are the codes 9 to 13, one range to test.
 bool isBlank(int c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // One character of look-ahead: the reader often sees the character after a number before it
@@ -205,20 +207,22 @@ void unreadChar(int c)
 }
 
 // Reads an integer the way "%d" does: blanks and line ends before it are skipped, and a sign
-// may lead. The digits go into a long long that stops growing at tooBig, a number past both ends
-// of int, so a number of any length is read without overflow and still found out of range.
-// The character after the number is left unread.
-const long long tooBig = INT_MAX + 2LL;
+// may lead. A number that does not fit in an int is read to its last digit all the same, however
+// long, and *inRange says so: the digits go into an unsigned int that stops growing at tooBig, a
+// magnitude past both ends of int. unsigned int holds tooBig on every target, in the target's own
+// arithmetic: where int has 16 bits (the ATmega328P), a long long would cost a 64-bit
+// multiplication for every digit. The character after the number is left unread.
+const unsigned int tooBig = INT_MAX + 2U;
 
-Read readNumber(long long* number)
+Read readNumber(int* number, bool* inRange)
 {
     int c = nextChar();
     while (isBlank(c)) {
         c = nextChar();
     }
-    long long sign = 1;
+    bool negative = false;
     if (c == '+' || c == '-') {
-        sign = c == '-' ? -1 : 1;
+        negative = c == '-';
         c = nextChar();
     }
     // The input ended before a digit came: the entry was cut short.
@@ -229,16 +233,29 @@ Read readNumber(long long* number)
         unreadChar(c);
         return Read_Bad;
     }
-    long long magnitude = 0;
+    unsigned int magnitude = 0;
     while (isDigit(c)) {
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > tooBig) {
+        // Past tooBig / 10, one more digit takes the number past tooBig.
+        if (magnitude > tooBig / 10) {
             magnitude = tooBig;
+        } else {
+            magnitude = magnitude * 10 + static_cast<unsigned int>(c - '0');
         }
         c = nextChar();
     }
     unreadChar(c);
-    *number = sign * magnitude;
+    // An int reaches one further below zero than above it: down to INT_MIN, the one number whose
+    // magnitude (INT_MAX + 1) is no int.
+    *inRange = magnitude <= (negative ? INT_MAX + 1U : static_cast<unsigned int>(INT_MAX));
+    if (!*inRange) {
+        *number = 0;
+    } else if (!negative) {
+        *number = static_cast<int>(magnitude);
+    } else if (magnitude > static_cast<unsigned int>(INT_MAX)) {
+        *number = INT_MIN;
+    } else {
+        *number = -static_cast<int>(magnitude);
+    }
     return Read_Ok;
 }
 
@@ -282,16 +299,28 @@ Read rejectLine(const char* message)
     return Read_Bad;
 }
 
+// Says which integers an int holds, and drops the rest of the line. The range is the target's
+// own: -2147483648 to 2147483647 where int has 32 bits, -32768 to 32767 where it has 16. (A
+// function of its own, so that the room for the message is taken from the stack only here, not
+// on every read of the operands.)
+Read rejectOutOfRange()
+{
+    char message[64];
+    snprintf(message, sizeof message, "Out of range: enter integers from %d to %d", INT_MIN,
+             INT_MAX);
+    return rejectLine(message);
+}
+
 Read readOperands(int* num1, int* num2)
 {
-    long long a = 0;
-    long long b = 0;
-    Read read = readNumber(&a);
+    bool inRange1 = false;
+    bool inRange2 = false;
+    Read read = readNumber(num1, &inRange1);
     if (read == Read_Ok) {
         read = expect(',');
     }
     if (read == Read_Ok) {
-        read = readNumber(&b);
+        read = readNumber(num2, &inRange2);
     }
     if (read == Read_Ok) {
         read = endOfNumber();
@@ -303,23 +332,17 @@ Read readOperands(int* num1, int* num2)
     if (read == Read_Bad) {
         return rejectLine("Invalid input: enter two integers as a,b");
     }
-    if (!isInt(a) || !isInt(b)) {
-        // The range is the target's own: -2147483648 to 2147483647 where int has 32 bits,
-        // -32768 to 32767 where it has 16.
-        char message[64];
-        snprintf(message, sizeof message, "Out of range: enter integers from %d to %d", INT_MIN,
-                 INT_MAX);
-        return rejectLine(message);
+    if (!inRange1 || !inRange2) {
+        return rejectOutOfRange();
     }
-    *num1 = static_cast<int>(a);
-    *num2 = static_cast<int>(b);
     return Read_Ok;
 }
 
 Read readOperation(Operation* op)
 {
-    long long number = 0;
-    Read read = readNumber(&number);
+    int number = 0;
+    bool inRange = false;
+    Read read = readNumber(&number, &inRange);
     if (read == Read_Ok) {
         read = endOfNumber();
     }
@@ -327,7 +350,7 @@ Read readOperation(Operation* op)
     if (read == Read_End) {
         return Read_End;
     }
-    if (read == Read_Bad || number < 0 || number >= Operation_Num) {
+    if (read == Read_Bad || !inRange || number < 0 || number >= static_cast<int>(Operation_Num)) {
         return rejectLine("Invalid operation: enter 0, 1, 2 or 3");
     }
     *op = static_cast<Operation>(number);
