@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""check_sessions.py <folder> <sessions> <newline: LF or CRLF> <program> [runner...]: feeds each
-session in <folder> (written by op-calc-sessions) to the program through the target's console,
+"""check_sessions.py <folder> <first> <sessions> <newline: LF or CRLF> <program> [runner...]: feeds
+each session in <folder> (written by op-calc-sessions, numbered from 0; <first> is the number of
+the first among all the sessions, for the messages) to the program through the target's console,
 the way a student's shell would: once with standard output and error apart, once with both in
 one pipe, which keeps the order in which they were written. Each run must give the model's
-bytes, stream by stream and in order, and exit with status 0. Several sessions run at a time."""
+bytes, stream by stream and in order, and exit with status 0. Two sessions run at a time: a run
+on an emulated board waits for the emulator about half its time, so two keep one core busy, and
+CTest runs the parts side by side as its -j allows."""
 import concurrent.futures
 import os
 import subprocess
@@ -35,13 +38,17 @@ def first_difference(expected, actual):
             f"      actual   ...{actual[start:at + 40]!r}")
 
 
-def check(folder, number, newline, command):
+def check(folder, first, number, newline, command):
     base = os.path.join(folder, str(number))
     session = read(base + ".in")
     problems = []
-    apart = subprocess.run(command, input=session, capture_output=True, timeout=120, check=False)
-    together = subprocess.run(command, input=session, stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, timeout=120, check=False)
+    try:
+        apart = subprocess.run(command, input=session, capture_output=True, timeout=120,
+                               check=False)
+        together = subprocess.run(command, input=session, stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=120, check=False)
+    except subprocess.TimeoutExpired:
+        return f"session {first + number}, input {session!r}:\n    the program did not end within 120 s"
     for what, status, actual, expected in (
             ("standard output", apart.returncode, apart.stdout, read(base + ".out")),
             ("standard error", apart.returncode, apart.stderr, read(base + ".err")),
@@ -54,22 +61,23 @@ def check(folder, number, newline, command):
         if status != 0:
             problems.append(f"{what}: exit status {status}, expected 0")
     if problems:
-        return f"session {number}, input {session!r}:\n    " + "\n    ".join(problems)
+        return f"session {first + number}, input {session!r}:\n    " + "\n    ".join(problems)
     return None
 
 
 def main():
-    if len(sys.argv) < 5:
-        sys.exit("usage: check_sessions.py <folder> <sessions> <LF|CRLF> <program> [runner...]")
-    folder, count, newline, program = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-    command = [*sys.argv[5:], program]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        failures = [f for f in pool.map(lambda n: check(folder, n, newline, command), range(count))
-                    if f]
+    if len(sys.argv) < 6:
+        sys.exit("usage: check_sessions.py <folder> <first> <sessions> <LF|CRLF> <program> [runner...]")
+    folder, first, count = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    newline, program = sys.argv[4], sys.argv[5]
+    command = [*sys.argv[6:], program]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        failures = [f for f in pool.map(lambda n: check(folder, first, n, newline, command),
+                                        range(count)) if f]
     if failures:
         print("\n".join(failures[:5]))
         sys.exit(f"check_sessions.py: {len(failures)} of {count} sessions differ from the model")
-    print(f"{count} sessions: every answer, stream by stream and in order, is the model's")
+    print(f"{count} sessions (from {first}): every answer, stream by stream and in order, is the model's")
 
 
 if __name__ == "__main__":
