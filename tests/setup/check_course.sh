@@ -2,11 +2,13 @@
 # ./course on machines made up for it: apt-get, dpkg-query, sudo, id and cmake are stand-ins that
 # write down how they were called, so each case checks what ./course installed, how, and what it
 # ran, without installing anything. Usage: check_course.sh <course root> <work folder>
+# [<a build's programs.txt>] (with it, the programs ./course lists are also held to the build's).
 # Each stand-in's script is in single quotes: it expands its variables when it runs.
 # shellcheck disable=SC2016
 set -euo pipefail
 root=$1
 work=$2
+programs_txt=${3:-}
 rm -rf "$work"
 mkdir -p "$work/tools" "$work/stand-ins"
 failures=0
@@ -193,12 +195,22 @@ cmake --build --preset clang --target clang-tidy cppcheck format-check fuzz -- -
 run 8 "cmake --workflow --preset test-clang" "" CMAKE_FAILS=test-clang -- test-clang
 run 8 "cmake --workflow --preset test" "" CMAKE_FAILS=test -- test
 
+# made_up_course <folder>: a copy of ./course with the targets, and two lessons of its own, whose
+# folders need quotes in a shell, as the course's do: what ./course finds without a build.
+made_up_course() {
+  mkdir -p "$1/Lesson one" "$1/Lesson (2) & it's"
+  cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$1/"
+  printf '%s\n' 'course_lesson("Lesson one")' "course_lesson(\"Lesson (2) & it's\")" >"$1/CMakeLists.txt"
+  echo 'course_program(Velmora)' >"$1/Lesson one/CMakeLists.txt"
+  echo 'course_program(op-calc)' >"$1/Lesson (2) & it's/CMakeLists.txt"
+}
+target_list="default (this PC, when none is given), $(printf '%s, ' "${targets[@]}" | sed 's/, $//; s/\(.*\), /\1 or /')"
+
 # ./course run: the target's tools only, a build folder of its own without the tests the first
 # time, then the program built and run; a second time, the folder is there. In a copy of the
 # course, whose build folders are its own.
 machine runs "$debian" "$tour_packages"
-mkdir -p "$machine/course"
-cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
+made_up_course "$machine/course"
 COURSE="$machine/course/course" run 0 "apt-get update -qq
 $install $(packages run-avr | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
 cmake --preset avr -DBUILD_TESTING=OFF
@@ -213,6 +225,10 @@ COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the prog
   -- run nothing avr
 COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose default, $(printf '%s, ' "${targets[@]}" | sed 's/, $//; s/\(.*\), /\1 or /')" \
   -- run op-calc mars
+# Alone, it says what to choose from, before anything is installed or built.
+COURSE="$machine/course/course" run 1 "" "course: usage: ./course run <program> [<target>]
+  the programs, in course order: Velmora op-calc
+  the targets: $target_list" -- run
 
 # ./course flash: the board's tools and the tool that writes its flash, a build folder of its own
 # with the plain console and without the tests, the program built, then written by the build's
@@ -220,8 +236,7 @@ COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose defau
 # board.
 for board in stm32f1 avr; do
   machine "flashes-$board" "$debian" "$tour_packages"
-  mkdir -p "$machine/course"
-  cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
+  made_up_course "$machine/course"
   COURSE="$machine/course/course" run 0 "apt-get update -qq
 $install $(bash "$root/course" packages "flash-$board" | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
 cmake --preset $board -B build/$board-flash -DCOURSE_PLAIN_CONSOLE=ON -DBUILD_TESTING=OFF
@@ -234,8 +249,9 @@ COURSE="$machine/course/course" run 1 "" "course: no board 'cortex-m3' to flash:
   -- flash op-calc cortex-m3
 COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the programs are Velmora op-calc " \
   -- flash nothing avr
-COURSE="$machine/course/course" run 1 "" "course: usage: ./course flash <program> <board> [<port>], the board one of avr or stm32f1" \
-  -- flash op-calc
+COURSE="$machine/course/course" run 1 "" "course: usage: ./course flash <program> <board> [<port>]
+  the programs, in course order: Velmora op-calc
+  the boards: avr or stm32f1" -- flash op-calc
 
 # The browser tests' playwright-core: installed by npm into build/node before the tests, once;
 # without the registry it is left out like a missing package, and in CI that fails. A node and
@@ -293,6 +309,19 @@ machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
 run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${targets[@]}")test-sanitize|test-clang|bench, ./course walks [<target>...], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course install|packages <command>..., or ./course suites)" -- tests
+
+# The course itself: the programs ./course run lists before anything is built are the ones a
+# build makes (its programs.txt), in the same order.
+if [[ -n ${programs_txt:-} ]]; then
+  listed=$(env -i PATH="$work/tools" bash "$root/course" run 2>&1 | sed -n 's/^  the programs, in course order: //p' || true)
+  built=$(tr '\n' ' ' <"$programs_txt" | sed 's/ $//')
+  if [[ $listed == "$built" ]]; then
+    echo "ok: ./course run lists the programs of the build: $listed"
+  else
+    printf 'FAILED: ./course run lists the programs\n    %s\nwhere the build makes\n    %s\n' "$listed" "$built"
+    failures=$((failures + 1))
+  fi
+fi
 
 if ((failures)); then
   echo "check_course.sh: $failures of the runs of ./course above went wrong"
