@@ -25,10 +25,12 @@ stand_in() {
   printf '#!/bin/bash\n%s\n' "$2" >"$work/stand-ins/$1"
   chmod +x "$work/stand-ins/$1"
 }
+# It says what dpkg says as it installs (on both streams, as the real one does), which ./course
+# shows only when installing fails.
 stand_in apt-get 'echo "${THROUGH_SUDO:+sudo }apt-get $*" >>"$WORK/log"
 [[ $1 == install ]] || exit 0
-for p; do [[ " ${UNAVAILABLE:-} " != *" $p "* ]] || exit 100; done
-for p; do [[ $p == -* || $p == install ]] || echo "$p" >>"$WORK/installed"; done'
+for p; do [[ " ${UNAVAILABLE:-} " != *" $p "* ]] || { echo "E: Unable to locate package $p" >&2; exit 100; }; done
+for p; do [[ $p == -* || $p == install ]] || { echo "$p" >>"$WORK/installed"; echo "Unpacking $p ..."; echo "debconf: delaying package configuration" >&2; }; done'
 stand_in dpkg-query 'grep -qx -- "${@: -1}" "$WORK/installed" && echo "install ok installed" || exit 1'
 stand_in sudo '[[ $1 != -v ]] || echo "sudo -v" >>"$WORK/log"
 [[ -z ${REFUSE:-} ]] || { echo "sudo: 3 incorrect password attempts" >&2; exit 1; }
@@ -182,7 +184,8 @@ $skipped" UNAVAILABLE=chromium -- test
 machine no-chromium-in-ci "$debian" "$(all_but "chromium")"
 run 1 "apt-get update -qq
 $install chromium
-$install chromium" "course: chromium is missing: it comes with the Debian package chromium
+$install chromium" "E: Unable to locate package chromium
+course: chromium is missing: it comes with the Debian package chromium
 course: install them, then run ./course again: sudo apt-get install chromium" \
   UNAVAILABLE=chromium CI=true -- test
 
@@ -237,6 +240,9 @@ COURSE="$machine/course/course" run 1 "" "course: usage: ./course run <program> 
 for board in stm32f1 avr; do
   machine "flashes-$board" "$debian" "$tour_packages"
   made_up_course "$machine/course"
+  # The first flash installs the board's tools and the flash tool as quietly as ./course installs
+  # anything: its one line, and nothing of what apt-get and dpkg say.
+  stdout="course: installing $(bash "$root/course" packages "flash-$board" | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')"
   COURSE="$machine/course/course" run 0 "apt-get update -qq
 $install $(bash "$root/course" packages "flash-$board" | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
 cmake --preset $board -B build/$board-flash -DCOURSE_PLAIN_CONSOLE=ON -DBUILD_TESTING=OFF
