@@ -35,6 +35,9 @@
 #                                machine, the program after it: an emulator, through a runner of
 #                                targets/shared/host that stops it with its caller. Default: none: the
 #                                program runs as it is. The tests, the tour and <build>/run use it.
+#   COURSE_RUNNER_FRESH          (target.cmake) for a runner that keeps state between programs (a
+#                                Wine session): the command that runs one program from the state of
+#                                a fresh machine, for the runners' tests. Default: the emulator.
 #   CMAKE_SIZE                   (toolchain) its size tool, for the footprint. Default: none.
 #   course_platform_program(<target>)  (target.cmake) what the course adds to each executable:
 #                                start-up code, its console, a map file. Default: nothing.
