@@ -243,9 +243,14 @@ endfunction()
 # carries no test code; the lesson's libraries are linked too. By default the lesson's folder is
 # on <target>'s include path, and <target>'s own sources #include "main.cpp" (they see all of
 # it); with UNIT the lesson's main.cpp is compiled into <target> as a unit of its own.
+#
+# <target> is built only after the lesson's program: a lesson that does not compile then shows
+# each of its errors once, for the program, not again (with the noise of the test's own
+# headers) for every target that takes in its code.
 function(course_use_lesson target program)
   cmake_parse_arguments(arg "UNIT" "" "" ${ARGN})
   course_lesson_dir(folder ${program})
+  add_dependencies(${target} ${program})
   course_ninja_depfile(${target} "${folder}")
   if(arg_UNIT)
     target_sources(${target} PRIVATE "${folder}/main.cpp")
