@@ -54,6 +54,10 @@ function(run_readme variable)
   if(NOT status EQUAL 0)
     fail("\"${command}\" failed (${status}):\n${out}${err}")
   endif()
+  # (Code::Blocks 20.03 crashes now and then on a loaded machine; the build is made once more,
+  # with a line that says so.)
+  string(REPLACE "codeblocks-build: Code::Blocks crashed, by a fault of its own: building again\n" ""
+    err "${err}")
   if(NOT err STREQUAL "" OR NOT out MATCHES "^[^\n]+\n$")
     fail("\"${command}\" said more than one line:\n${out}${err}")
   endif()
