@@ -73,5 +73,6 @@ if(_course_notes)
   set(_course_before "case $1 in\n${_course_notes}esac")
 endif()
 
-course_program_script(run "runs one program of this build on its target, with this terminal as its console."
+course_program_script(run
+  "runs one program of this build on its target, with this terminal as its console."
   BEFORE _course_before COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR})

@@ -18,7 +18,8 @@ endfunction()
 file(READ "${LESSON}/README.md" readme)
 string(REGEX REPLACE "\n *" " " readme "${readme}")
 if(NOT readme MATCHES "From a console[^`]*`(\\./course codeblocks [^`]+)`")
-  fail("${LESSON}/README.md gives no console command (From a console ... `./course codeblocks ...`)")
+  fail("${LESSON}/README.md gives no console command "
+    "(From a console ... `./course codeblocks ...`)")
 endif()
 set(command "${CMAKE_MATCH_1}")
 
@@ -56,8 +57,8 @@ function(run_readme variable)
   endif()
   # (Code::Blocks 20.03 crashes now and then on a loaded machine; the build is made once more,
   # with a line that says so.)
-  string(REPLACE "codeblocks-build: Code::Blocks crashed, by a fault of its own: building again\n" ""
-    err "${err}")
+  set(again "codeblocks-build: Code::Blocks crashed, by a fault of its own: building again\n")
+  string(REPLACE "${again}" "" err "${err}")
   if(NOT err STREQUAL "" OR NOT out MATCHES "^[^\n]+\n$")
     fail("\"${command}\" said more than one line:\n${out}${err}")
   endif()

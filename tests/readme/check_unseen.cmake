@@ -19,4 +19,5 @@ foreach(paragraph IN LISTS paragraphs)
       "read, without saying that the ${TARGET_NAME} cannot see one:\n  ${paragraph}")
   endif()
 endforeach()
-message(STATUS "${README} says where it promises it that the ${TARGET_NAME} cannot see an unreadable input")
+message(STATUS "${README} says where it promises it that the ${TARGET_NAME} cannot see an "
+  "unreadable input")

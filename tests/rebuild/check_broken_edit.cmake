@@ -3,8 +3,8 @@
 # anything else that takes in the lesson's code (these wait for the program, and are not built
 # while it fails). Every lesson's main.cpp is broken at once, in a copy of the course with its
 # tests, which is built as far as it can be (Ninja's -k 0).
-#   cmake -DSOURCE=<course> -DWORK=<scratch> -DCOMPILER=<c++> -DNINJA=<ninja> -DLESSONS=<folders;...>
-#         -P check_broken_edit.cmake
+#   cmake -DSOURCE=<course> -DWORK=<scratch> -DCOMPILER=<c++> -DNINJA=<ninja>
+#         -DLESSONS=<folders;...> -P check_broken_edit.cmake
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE "${WORK}")

@@ -9,8 +9,8 @@ foreach(script run flash)
   if(NOT EXISTS "${BUILD}/${script}")
     continue()
   endif()
-  foreach(call "scanf-loop" "../../x86-32/bin/op-calc" "${BUILD}/bin/op-calc" "./op-calc" "op-calc;op-calc"
-               "*" "")
+  foreach(call "scanf-loop" "../../x86-32/bin/op-calc" "${BUILD}/bin/op-calc" "./op-calc"
+               "op-calc;op-calc" "*" "")
     execute_process(COMMAND "${BUILD}/${script}" ${call} INPUT_FILE /dev/null
       OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 60)
     string(REPLACE ";" " " shown "${call}")
@@ -21,6 +21,7 @@ foreach(script run flash)
 endforeach()
 if(wrong)
   list(JOIN wrong "\n  " wrong)
-  message(FATAL_ERROR "a script ran something it does not list, or did not say why in one line:\n  ${wrong}")
+  message(FATAL_ERROR "a script ran something it does not list, or did not say why in one "
+    "line:\n  ${wrong}")
 endif()
 message(STATUS "the scripts of ${BUILD} run their own programs alone")

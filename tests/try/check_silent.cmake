@@ -78,10 +78,13 @@ foreach(line IN LISTS lines)
       fail("the note names \"${named}\", the walk of another target than this build's ${PRESET}")
     endif()
   else()
-    fail("the note names \"${named}\", which is no command this test knows (a gdb session or a walk)")
+    fail("the note names \"${named}\", which is no command this test knows "
+      "(a gdb session or a walk)")
   endif()
 endforeach()
 if(commands EQUAL 0)
-  fail("${shown} said that ${PROGRAM} prints nothing, but named no command that shows its memory:\n${said}")
+  fail("${shown} said that ${PROGRAM} prints nothing, but named no command that shows its "
+    "memory:\n${said}")
 endif()
-message(STATUS "${shown} says that ${PROGRAM} prints nothing, and names ${commands} commands that work:\n${said}")
+message(STATUS "${shown} says that ${PROGRAM} prints nothing, and names ${commands} commands "
+  "that work:\n${said}")
