@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """make_page.py <page.html> <trace.json> <lesson name> [<builds folder>]: writes a lesson's memory
-walk as one self-contained HTML page: page.html beside this script with page.js and the traces
-put in. The trace given comes first; with <builds folder> (the folder of the course's build
+walk as one self-contained HTML page: page.html beside this script with its style (page.css),
+its scripts (SCRIPTS, below) and the traces put in. The trace given comes first; with <builds folder> (the folder of the course's build
 folders, build/), every trace of the same program that another build has recorded there
 (<builds folder>/*/walks/<program>.json, or else its tests' walk,
 <builds folder>/*/tests/walks/<program>/<program>.json) comes after it, one for each target, so
@@ -10,9 +10,13 @@ network."""
 import glob
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The page's scripts, in the order they run: each is a plain script, all share the page's scope.
+SCRIPTS = ["page-common.js", "page-panels.js", "page-memory.js", "page-map.js", "page-compare.js",
+           "page-navigation.js"]
 # The targets in the order the course teaches them; other build folders after them.
 ORDER = ["default", "x86-32", "cortex-m3", "powerpc"]
 
@@ -61,10 +65,19 @@ def page(traces, lesson):
     data = {"program": traces[0]["program"], "lesson": lesson, "traces": traces}
     # Inside a <script> element, "</" would end it: JSON allows writing it as "<\/".
     text = json.dumps(data, separators=(",", ":")).replace("</", "<\\/")
-    html = read(os.path.join(HERE, "page.html"))
-    html = html.replace("@TITLE@", f"Memory walk: {data['program']}")
-    html = html.replace("@SCRIPT@", read(os.path.join(HERE, "page.js")))
-    return html.replace("@DATA@", text)
+    # Each script in an element of its own, named by its file, so that an error in the browser's
+    # console points at the file it came from.
+    scripts = []
+    for name in SCRIPTS:
+        script = read(os.path.join(HERE, name))
+        if "</script" in script.lower():
+            raise ValueError(f"{name} holds </script, which would end its element early")
+        scripts.append(f"<script>// {name}\n{script}</script>")
+    parts = {"TITLE": f"Memory walk: {data['program']}", "STYLE": read(os.path.join(HERE, "page.css")),
+             "SCRIPTS": "\n".join(scripts), "DATA": text}
+    # One pass, so that nothing put in (a trace's text) is taken for another placeholder.
+    return re.sub(r"@(TITLE|STYLE|SCRIPTS|DATA)@", lambda match: parts[match.group(1)],
+                  read(os.path.join(HERE, "page.html")))
 
 
 def main():
