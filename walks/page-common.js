@@ -150,27 +150,41 @@ function before(t, index, variable, frameId) {
 
 let measurer = null;
 let measureBox = null;
+const measuring = [];
 
 // The pictures are laid out before they are drawn: their texts are measured in a hidden SVG of
-// the pictures' own class ("memory-art", "map-art"), which gives it their fonts (page.css).
+// the pictures' own class ("memory-art", "map-art"), which gives it their fonts (page.css). The
+// map may be measured while the memory's measures are still wanted: each stop goes back to the
+// measures started before it.
 function startMeasuring(art) {
-  stopMeasuring();
   measureBox = svgElement("svg", { class: `measure ${art}`, width: 10, height: 10, "aria-hidden": "true", style: "position:absolute;left:0;top:0;visibility:hidden" });
   document.body.append(measureBox);
   measurer = svgElement("text", { x: 0, y: 20 });
   measureBox.append(measurer);
+  measuring.push({ measureBox, measurer });
 }
 
 function stopMeasuring() {
-  if (measureBox) measureBox.remove();
-  measureBox = null;
-  measurer = null;
+  const done = measuring.pop();
+  if (done) done.measureBox.remove();
+  const last = measuring[measuring.length - 1];
+  measureBox = last ? last.measureBox : null;
+  measurer = last ? last.measurer : null;
 }
 
+// Each text measured once: a measure makes the browser lay the hidden picture out again, and a
+// step asks for the same few texts many times.
+const widths = new Map();
 function textWidth(text, cls) {
-  measurer.setAttribute("class", cls);
-  measurer.textContent = text;
-  return measurer.getComputedTextLength();
+  const key = `${measureBox.getAttribute("class")}|${cls}|${text}`;
+  let width = widths.get(key);
+  if (width === undefined) {
+    measurer.setAttribute("class", cls);
+    measurer.textContent = text;
+    width = measurer.getComputedTextLength();
+    widths.set(key, width);
+  }
+  return width;
 }
 
 // The first of the candidate texts that fits the width, or "".

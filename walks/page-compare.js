@@ -2,7 +2,7 @@
 // second target, its memory drawn beside the first's (the same variable in the same place, at one
 // scale of bytes), and what differs between them named in words.
 "use strict";
-/* global memoryModel, layoutMemory, fitMemory, PER_LINE, frameKey, variablesOf, leavesOf, numberLeaf,
+/* global memoryModel, neededRows, layoutMemory, fitMemory, PER_LINE, frameKey, variablesOf, leavesOf, numberLeaf,
    hexBytes, address, hex */
 /* exported sameMoment, sideBySide, differences */
 
@@ -33,10 +33,12 @@ function sameMoment(from, index, to) {
     found = s.line ? findStop(to.steps, s.file, s.line, occurrence(from.steps, back)) : to.steps.length - 1;
   }
   back++;
-  const note = found >= 0 && back !== index
-    ? `${to.target.name} never stops at line ${from.steps[index].line} here (its build merges lines): this is the last line before it at which both stop.`
+  const line = from.steps[index].line;
+  if (found < 0) return { index: 0, note: `${to.target.name} never stops at line ${line} here (its build merges lines): this is its first step.` };
+  const note = back !== index
+    ? `${to.target.name} never stops at line ${line} here (its build merges lines): this is the last line before it at which both stop.`
     : "";
-  return { index: found >= 0 ? found : 0, note };
+  return { index: found, note };
 }
 
 // ---- Two pictures alike ----
@@ -80,12 +82,14 @@ function align(a, b) {
 
 // The two pictures laid out alike within `width` each: the widest number of bytes a line at
 // which both fit, the same width of labels, each row as high as the higher of the two.
-function sideBySide(t1, i1, t2, i2, width) {
+function sideBySide(t1, i1, t2, i2, width, fold) {
   const first = memoryModel(t1, t1.steps[i1]);
   const second = memoryModel(t2, t2.steps[i2]);
   const keep = keptRecords(first);
   for (const [key, set] of keptRecords(second)) keep.set(key, new Set([...(keep.get(key) || []), ...set]));
-  const models = align(memoryModel(t1, t1.steps[i1], keep), memoryModel(t2, t2.steps[i2], keep));
+  // Folded where the window is too low: what either side needs is drawn on both.
+  const needed = fold ? new Set([...neededRows(memoryModel(t1, t1.steps[i1], keep)), ...neededRows(memoryModel(t2, t2.steps[i2], keep))]) : null;
+  const models = align(memoryModel(t1, t1.steps[i1], keep, needed), memoryModel(t2, t2.steps[i2], keep, needed));
   let chosen = null;
   for (const perLine of PER_LINE) {
     const natural = models.map((m) => layoutMemory(m, perLine));
@@ -94,7 +98,20 @@ function sideBySide(t1, i1, t2, i2, width) {
     for (const layout of natural) {
       for (const row of layout.rows) heights.set(row.key, Math.max(heights.get(row.key) || 0, row.height));
     }
-    chosen = models.map((m) => layoutMemory(m, perLine, { labelWidth, heights }));
+    // The type beside the name only where it fits on both sides; each side orders the functions
+    // that its pointers point at for its own arrows (a function is no variable of the lesson).
+    const narrow = new Set(natural.flatMap((l) => l.rows.filter((r) => !r.typeBeside).map((r) => r.key)));
+    // Laid out again until each row is as high on both sides (the second pass may raise a row).
+    for (let pass = 0; pass < 3; pass++) {
+      chosen = models.map((m) => layoutMemory(m, perLine, { labelWidth, heights, narrow }));
+      let same = true;
+      for (const layout of chosen) {
+        for (const row of layout.rows) {
+          if (row.height > (heights.get(row.key) || 0)) { heights.set(row.key, row.height); same = false; }
+        }
+      }
+      if (same) break;
+    }
     if (chosen.every((l) => l.width <= width)) break;
   }
   return chosen;

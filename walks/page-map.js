@@ -167,7 +167,8 @@ function markersOf(current, regions) {
       if (!region) continue;
       const name = `${variable.name}${path.replace(/^(?=[^.[])/, ".")}`;
       const fn = target.function ? view.trace.functions[target.function] : null;
-      const label = fn ? `${fn.name}() \u2190 ${name}` : `what ${name} points at`;
+      // (Two lines where the function's name is long: the map's column is narrow.)
+      const label = fn ? `${fn.name}()${fn.name.length > 12 ? "\n" : " "}\u2190 ${name}` : `what ${name} points at`;
       const key = `${frame ? frame.id : "global"}:${variable.name}:${path}`;
       if (markers.some((m) => m.start === where && m.label === label)) continue;
       markers.push({ key, region, start: where, end: where + BigInt(fn ? fn.size : 1), label, kind: "target" });
@@ -272,9 +273,12 @@ function layStretch(stretch) {
 
 function drawMap(current) {
   const box = document.getElementById("map");
-  box.replaceChildren();
+  // (Everything measured before anything on the page changes: a measure after a change makes the
+  // browser lay the whole page out again.)
+  const column = box.clientWidth || 320;
   const notes = document.getElementById("map-notes");
   if (!view.trace["address map"] || !current.stack.length) {
+    box.replaceChildren();
     notes.replaceChildren(...[current.stack.length ? "" : "The program has ended: it has no stack any more.",
       ...(view.trace.target.notes || [])].filter(Boolean).map((text) => element("p", { class: "note" }, text)));
     return;
@@ -287,7 +291,6 @@ function drawMap(current) {
   // The blocks as wide as the column leaves beside the markers' labels, within limits: the map
   // fits a laptop's column, and is drawn smaller only where even its narrowest would not fit.
   const labelsWidth = Math.max(0, ...markers.flatMap((m) => m.label.split("\n").map((line) => textWidth(line, `marker-text ${m.kind}`))));
-  const column = box.clientWidth || 320;
   const blockWidth = Math.round(Math.max(MAP.NARROWEST, Math.min(MAP.BLOCK, column - MAP.AXIS - MAP.BAR - MAP.LEADER - labelsWidth - 12)));
   const blockLeft = MAP.AXIS;
   const blockRight = blockLeft + blockWidth;
@@ -443,7 +446,7 @@ function drawMap(current) {
   svg.append(memoryGroup, axisGroup, ...parts, markerGroup);
   stopMeasuring();
   svg.setAttribute("aria-label", `The map of ${view.trace.target.name}'s address space at this step, highest addresses at the top; "The map in words" below says what it shows.`);
-  box.append(svg);
+  box.replaceChildren(svg);
   showMapWords(regions, markers);
   showMapNotes(current, regions, markers);
 }

@@ -10,33 +10,33 @@
 "use strict";
 /* global view, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth,
    numberLeaf, byteOrderWords, frameKey, variablesOf, startMeasuring, stopMeasuring */
-/* exported memoryModel, layoutMemory, renderMemory, memoryWords, drawMemory, fitMemory,
+/* exported neededRows, memoryModel, layoutMemory, renderMemory, memoryWords, drawMemory, fitMemory,
    scrollToFocus, PER_LINE */
 
 // The picture's measures, in pixels. Every byte is BYTE wide, so a width is a size.
 const BYTE = 20;             // width of one byte
 const CELL = 22;             // height of a line of bytes
-const LABEL_LINE = 13;       // a line above a part that names it ([3], age +136): one or two
-const VALUE_LINE = 16;       // the line above a part with its value
-const TRACK = 8;             // distance between two arrows running side by side
-const FIRST_TRACK = 12;      // from a line's bottom to the first arrow below it (past the heads)
+const LABEL_LINE = 12;       // a line above a part that names it ([3], age +136): one or two
+const VALUE_LINE = 15;       // the line above a part with its value
+const TRACK = 7;             // distance between two arrows running side by side
+const FIRST_TRACK = 11;      // from a line's bottom to the first arrow below it (past the heads)
 const LINE_GAP = 3;          // between two lines of one variable
-const GAP = 10;              // between two rows
+const GAP = 7;               // between two rows
 const BAND = 20;             // the height of the band that stands for lines not drawn
 const FOLD = 22;             // the height of a row that stands for records not drawn
 const OFFSET = 30;           // the width of the offsets that lead a variable's lines
-const LABELS_MAX = 190;      // the width of the names, types and addresses, at most
+const LABELS_MAX = 160;      // the width of the names, types and addresses, at most
 const BIG = 24;              // a part larger than this many bytes has its inner lines left out
 const RECORDS = 4;           // an array of more records than this draws only those that matter
 const PER_LINE = [16, 8, 4]; // bytes a line, the widest that fits the column
 
 // ---- The model: the rows to draw ----
 
-// The rows of a step, in groups: each frame from main in, static storage, then the functions
-// that pointers point at. A row is a variable, a record of an array of records, a run of records
+// The rows of a step, in groups: the functions that pointers point at, each frame from main in,
+// then static storage. A row is a variable, a record of an array of records, a run of records
 // left out, or a function. keep: for each array of records (by row key), record indices that
 // must be drawn besides those this step needs (a side-by-side view draws the same on both).
-function memoryModel(t, current, keep) {
+function memoryModel(t, current, keep, quiet) {
   const groups = [];
   for (const frame of current.stack.slice().reverse()) {
     groups.push({
@@ -55,6 +55,7 @@ function memoryModel(t, current, keep) {
       return a.sortAddress < b.sortAddress ? -1 : a.sortAddress > b.sortAddress ? 1 : 0;
     });
   }
+  if (quiet) for (const group of groups) group.rows = foldQuiet(group, quiet);
   const functions = new Map();
   for (const { variable } of variablesOf(current)) {
     if (variable.where === "optimized out") continue;
@@ -63,12 +64,55 @@ function memoryModel(t, current, keep) {
     }
   }
   if (functions.size) {
-    groups.push({
+    // Code first, above the frames: the arrows into it come up their lanes from the pointers,
+    // which keeps them apart from the arrows between the variables.
+    groups.unshift({
       key: "code", code: true, title: "Code: the functions that pointers point at",
       rows: [...functions.values()].sort((a, b) => (address(a.address) < address(b.address) ? -1 : 1)).map(functionRow),
     });
   }
   return { trace: t, current, groups: groups.filter((group) => group.rows.length) };
+}
+
+// The rows that a step needs drawn where the window is too low for all: those whose bytes
+// changed, the pointers whose target is drawn, and what they point at.
+function neededRows(model) {
+  const rows = model.groups.flatMap((g) => g.rows).filter((r) => r.variable && !r.fold);
+  const needed = new Set();
+  const holds = (row, where) => row.address !== null && row.address !== undefined && where >= row.address && where < row.address + BigInt(row.size);
+  for (const row of rows) {
+    const changed = row.variable.changed.some((o) => o >= row.start && o < row.start + row.size);
+    if (changed) needed.add(row.key);
+    if (row.variable.where === "optimized out") continue;
+    for (const [path, target] of Object.entries(row.variable.pointers)) {
+      if (row.prefix && !path.startsWith(row.prefix)) continue;
+      if (target.function) { needed.add(row.key); continue; }
+      const where = address(target.address);
+      const into = rows.find((other) => holds(other, where));
+      if (into) { needed.add(row.key); needed.add(into.key); }
+    }
+  }
+  return needed;
+}
+
+// A group's rows with those that the step does not need folded into one row that names them.
+function foldQuiet(group, needed) {
+  const quiet = group.rows.filter((row) => !needed.has(row.key) && !row.fold);
+  if (!quiet.length) return group.rows;
+  const names = quiet.map((r) => r.name);
+  const bytes = quiet.reduce((sum, r) => sum + r.size, 0);
+  // One row for them all, where the first of them was: two targets side by side fold alike.
+  const fold = {
+    ...quiet[0], fold: true, key: `${group.key}:quiet`, name: names.join(", "), parts: [], prefix: "", size: bytes,
+    text: `${names.join(", ")}: ${sizeWords(bytes)}, unchanged at this step`,
+    why: "left out of the picture because the window is too low to draw them with what this step is about (the table below lists them)",
+  };
+  const out = [];
+  for (const row of group.rows) {
+    if (row === quiet[0]) out.push(fold);
+    else if (!quiet.includes(row)) out.push(row);
+  }
+  return out;
 }
 
 // The parts of a layout, with padding where a record's fields leave bytes unused. A record's
@@ -169,7 +213,7 @@ function variableRows(t, current, variable, frame, keep) {
 function functionRow(fn) {
   return {
     key: `function:${fn.name}`, variable: null, frame: null, name: `${fn.name}()`, function: fn,
-    type: `code, ${sizeWords(fn.size)}`, address: address(fn.address), sortAddress: address(fn.address), start: 0, size: fn.size,
+    type: "code", address: address(fn.address), sortAddress: address(fn.address), start: 0, size: fn.size,
     parts: [{ kind: "code", offset: 0, size: fn.size }], prefix: "",
   };
 }
@@ -259,13 +303,33 @@ function linesOf(row, perLine) {
 // row at least as high as the other picture's.
 function layoutMemory(model, perLine, options) {
   const opts = options || {};
+  // The functions that pointers point at, in the order that keeps the arrows apart: the target
+  // of the pointer on the lowest line at the top, of two on one line the left one's above.
+  const code = model.groups.find((group) => group.code);
+  if (code) {
+    const order = opts.codeOrder || codeOrderOf(model, perLine);
+    const rank = (row) => (order.includes(row.key) ? order.indexOf(row.key) : order.length);
+    code.rows.sort((a, b) => rank(a) - rank(b));
+  }
   const rows = model.groups.flatMap((group) => group.rows);
   const labelText = (row) => (row.placeholder ? [row.name, row.type] : [row.name, row.type, addressOf(row)]);
   const labelWidth = opts.labelWidth || Math.min(LABELS_MAX, Math.ceil(Math.max(120, ...rows.filter((r) => !r.fold).map((row) => Math.max(
-    textWidth(row.name, "name"), ...labelText(row).slice(1).map((text) => textWidth(text, text === row.type ? "type" : "address")))))) + 12);
+    textWidth(row.fullName || row.name, "name"), ...labelText(row).slice(1).map((text) => textWidth(text, text === row.type ? "type" : "address")))))) + 12);
   for (const row of rows) {
+    // A name too long for the labels' width keeps its start and its end (Callback1, Callback2).
+    if (!row.fullName) row.fullName = row.name;
+    row.name = fitting([row.fullName, ...[16, 12, 8].map((n) => `${row.fullName.slice(0, n)}\u2026${row.fullName.slice(-10)}`)], labelWidth, "name") || row.fullName;
     row.lines = linesOf(row, perLine);
+    if (row.function) {
+      // A function's box says where it starts and how big it is; its name (and "code") beside it.
+      row.codeText = `${addressOf(row)}: ${sizeWords(row.size)} of code`;
+      row.codeWidth = Math.ceil(textWidth(row.codeText, "label")) + 30;
+    }
     row.typeShown = row.type ? fitting([row.type, `${row.type.slice(0, 22)}\u2026`, `${row.type.slice(0, 12)}\u2026`], labelWidth, "type") : "";
+    // The type beside the name, where both fit on one line.
+    row.typeBeside = !row.fold && row.typeShown === row.type && textWidth(row.name, "name") + 8 + textWidth(row.type, "type") <= labelWidth - 4
+      && !(opts.narrow && opts.narrow.has(row.key));
+    if (row.function && !row.typeBeside) row.typeShown = "";
   }
   const lines = rows.flatMap((row) => row.lines);
 
@@ -293,14 +357,35 @@ function layoutMemory(model, perLine, options) {
     const [b1, b2] = span(b);
     return (a1 < b1 && b1 < a2 && a2 < b2) || (b1 < a1 && a1 < b2 && b2 < a2);
   };
+  // An arrow that leaves a line where another arrives, both running on the same way from there,
+  // crosses it there too on one side: the outer one's track passes the inner one's lane.
+  const nestedAtOneEnd = (a, b) => {
+    const shared = a.from === b.to ? a.from : a.to === b.from ? a.to : null;
+    if (shared === null) return false;
+    const far = (arrow) => (arrow.from === shared ? arrow.to : arrow.from) - shared;
+    return Math.sign(far(a)) === Math.sign(far(b)) && far(a) !== 0;
+  };
   const between = arrows.filter((a) => a.to !== a.from);
-  between.sort((a, b) => (span(a)[1] - span(a)[0]) - (span(b)[1] - span(b)[0]));
-  const rightSide = [];
-  const leftSide = [];
-  for (const arrow of between) {
-    if (rightSide.some((other) => interleave(arrow, other)) && !leftSide.some((other) => interleave(arrow, other))) leftSide.push(arrow);
-    else rightSide.push(arrow);
+  // Two arrows whose lines interleave cross if both run on one side: the arrows are split in
+  // two sides so that no two of one side interleave (where that can be), those into a function's
+  // box on the right where they may (from there they need no track below the box).
+  between.sort((a, b) => (b.toLine.code ? 1 : 0) - (a.toLine.code ? 1 : 0) || (span(a)[1] - span(a)[0]) - (span(b)[1] - span(b)[0]));
+  const side = new Map();
+  for (const first of between) {
+    if (side.has(first)) continue;
+    side.set(first, "right");
+    const queue = [first];
+    while (queue.length) {
+      const arrow = queue.shift();
+      for (const other of between) {
+        if (other === arrow || !(interleave(arrow, other) || nestedAtOneEnd(arrow, other)) || side.has(other)) continue;
+        side.set(other, side.get(arrow) === "right" ? "left" : "right");
+        queue.push(other);
+      }
+    }
   }
+  const rightSide = between.filter((a) => side.get(a) === "right");
+  const leftSide = between.filter((a) => side.get(a) === "left");
   for (const arrow of arrows) arrow.rightward = !leftSide.includes(arrow);
   const left = leftSide.length ? 8 + leftSide.length * TRACK : 0;
   const cellsLeft = cellsLeftOf(left);
@@ -325,6 +410,13 @@ function layoutMemory(model, perLine, options) {
   for (const arrow of arrows) {
     const last = arrow.fromLine.segments.filter((s) => s.part === arrow.part).pop();
     arrow.x1 = last.x + last.width / 2;
+    if (arrow.toLine.code && arrow.rightward) {
+      // Into a function's box from its right: no track below it.
+      arrow.side = true;
+      arrow.x2 = cellsLeft + arrow.toLine.row.codeWidth;
+      ends[arrow.from].push({ arrow, side: "fromTrack", x: arrow.x1, rightward: true });
+      continue;
+    }
     arrow.x2 = cellsLeft + arrow.toColumn * BYTE + 6;
     const key = `${arrow.to}:${arrow.x2}`;
     const shift = arrivals.get(key) || 0;
@@ -352,14 +444,20 @@ function layoutMemory(model, perLine, options) {
         line.top = y;
         if (line.fold) { line.cellsTop = y; line.bottom = y + FOLD; }
         else if (line.band) { line.cellsTop = y; line.bottom = y + BAND; }
-        else { line.cellsTop = y + lineHead(line); line.bottom = line.cellsTop + CELL; }
+        else {
+          line.cellsTop = y + lineHead(line);
+          // The first line's bytes no higher than the address beside them.
+          if (line === row.lines[0] && !line.code) line.cellsTop = Math.max(line.cellsTop, row.top + (row.typeBeside ? 12 : 26));
+          if (line.code) line.cellsTop = row.top + 1;
+          line.bottom = line.cellsTop + CELL;
+        }
         const count = tracks[lines.indexOf(line)];
         y = line.bottom + (count ? FIRST_TRACK + (count - 1) * TRACK + 4 : 0);
         line.end = y;
         if (line !== row.lines[row.lines.length - 1]) y += LINE_GAP;
       }
-      // The names, type and address on the left take three lines of text at least.
-      y = Math.max(y, row.top + (row.fold ? FOLD : 48));
+      // The name and type (on one line where they fit) and the address on the left.
+      y = Math.max(y, row.top + (row.fold ? FOLD : row.function ? 24 : row.typeBeside ? 31 : 45));
       const wanted = opts.heights && opts.heights.get(row.key);
       if (wanted && wanted > y - row.top) y = row.top + wanted;
       row.height = y - row.top;
@@ -367,13 +465,24 @@ function layoutMemory(model, perLine, options) {
     }
   }
   const titlesRight = left + 4 + Math.max(0, ...titles.map((title) => textWidth(title.text, title.cls)));
-  const laneStart = Math.ceil(Math.max(cellsRight, titlesRight)) + 12;
+  const codeRight = cellsLeft + Math.max(0, ...rows.filter((r) => r.function).map((r) => r.codeWidth));
+  const laneStart = Math.ceil(Math.max(cellsRight, titlesRight, codeRight)) + 12;
   for (const arrow of arrows) {
     arrow.y1 = arrow.fromLine.bottom + FIRST_TRACK + arrow.fromTrack * TRACK;
-    arrow.y2 = arrow.to === arrow.from ? arrow.y1 : arrow.toLine.bottom + FIRST_TRACK + arrow.toTrack * TRACK;
+    arrow.y2 = arrow.side ? arrow.toLine.cellsTop + CELL / 2
+      : arrow.to === arrow.from ? arrow.y1 : arrow.toLine.bottom + FIRST_TRACK + arrow.toTrack * TRACK;
   }
   const length = (a) => Math.abs(a.y2 - a.y1);
   rightSide.sort((a, b) => length(a) - length(b)).forEach((arrow, i) => { arrow.lane = laneStart + i * TRACK; });
+  // Several arrows into one function's box arrive one above another, the nearest lane's lowest
+  // (they come up from the pointers below), so that none crosses another's lane.
+  const intoCode = new Map();
+  for (const arrow of arrows.filter((a) => a.side).sort((a, b) => b.lane - a.lane)) {
+    const n = intoCode.get(arrow.toLine) || 0;
+    intoCode.set(arrow.toLine, n + 1);
+    const count = arrows.filter((a) => a.side && a.toLine === arrow.toLine).length;
+    arrow.y2 = arrow.toLine.cellsTop + CELL / 2 + (n - (count - 1) / 2) * 8;
+  }
   leftSide.sort((a, b) => length(a) - length(b)).forEach((arrow, i) => { arrow.lane = left - 4 - i * TRACK; });
   return {
     model, perLine, rows, lines, arrows, titles, left, labelWidth, cellsLeft,
@@ -381,9 +490,23 @@ function layoutMemory(model, perLine, options) {
   };
 }
 
+function codeOrderOf(model, perLine) {
+  const pointers = [];
+  model.groups.filter((g) => !g.code).flatMap((g) => g.rows).forEach((row, r) => {
+    if (!row.variable || row.fold || row.variable.where === "optimized out") return;
+    for (const part of row.parts) {
+      const target = part.kind === "leaf" ? row.variable.pointers[part.path] : null;
+      const fn = target && target.function ? model.trace.functions[target.function] : null;
+      if (fn) pointers.push({ r, line: Math.floor((part.offset + part.size - 1 - row.start) / perLine), offset: part.offset, key: `function:${fn.name}` });
+    }
+  });
+  pointers.sort((a, b) => b.r - a.r || b.line - a.line || a.offset - b.offset);
+  return [...new Set(pointers.map((p) => p.key))];
+}
+
 // The room above a line's cells: its parts' names, and their values where one starts on it.
 function lineHead(line) {
-  if (line.code) return LABEL_LINE + VALUE_LINE;
+  if (line.code) return 4;
   const values = line.segments && line.segments.some((s) => s.first && s.part.kind === "leaf");
   return LABEL_LINE * line.labelLines + (values ? VALUE_LINE : 0) || 4;
 }
@@ -416,7 +539,7 @@ function findFunction(rows, trace, start) {
 // The names over a line's parts ([3], age +136). A name wider than its part (the one byte of
 // age) may reach over its neighbours, on the first of two lines where it meets no other name.
 function placeLabels(line, cellsLeft, perLine) {
-  const placed = [[], []];
+  const placed = [[], [], []];
   const start = cellsLeft;
   const end = cellsLeft + perLine * BYTE;
   for (const s of line.segments) {
@@ -480,6 +603,7 @@ function drawRow(svg, layout, row, how, hatch) {
   const group = svgElement("g", {
     class: `row${row.fold ? " fold" : ""}${row.placeholder ? " placeholder" : ""}`, "data-row": row.key, "data-name": row.name,
     "data-var": row.variable ? `${row.owner}:${row.variable.name}` : row.key, "data-key": row.varKey || row.key,
+    "data-top": row.top,
   });
   svg.append(group);
   if (row.fold) {
@@ -491,15 +615,20 @@ function drawRow(svg, layout, row, how, hatch) {
     return;
   }
   const first = row.lines[0];
-  const textTop = first.band || first.fold || first.empty ? row.top : Math.max(row.top, first.cellsTop - 30);
-  group.append(svgElement("text", { x: left + 4, y: textTop + 12, class: "name" }, row.name));
+  // The name (and the type, beside it where it fits) and the address, from the row's top: two
+  // pictures side by side put them at the same height.
+  const base = row.top + (row.typeBeside ? 26 : 40);
+  const name = svgElement("text", { x: left + 4, y: row.top + (row.function ? 16 : 12), class: "name" }, row.name);
+  if (row.fullName && row.fullName !== row.name) name.append(svgElement("title", {}, row.fullName));
+  group.append(name);
   if (row.typeShown) {
-    const type = svgElement("text", { x: left + 4, y: textTop + 26, class: "type" }, row.typeShown);
+    const at = row.typeBeside ? { x: left + 4 + textWidth(row.name, "name") + 8, y: row.top + (row.function ? 16 : 12) } : { x: left + 4, y: row.top + 26 };
+    const type = svgElement("text", { ...at, class: "type" }, row.typeShown);
     if (row.typeShown !== row.type) type.append(svgElement("title", {}, row.type));
     group.append(type);
   }
   if (row.placeholder) return;
-  group.append(svgElement("text", { x: left + 4, y: textTop + 40, class: "address" }, addressOf(row)));
+  if (!row.function) group.append(svgElement("text", { x: left + 4, y: base, class: "address" }, addressOf(row)));
   const changed = new Set(row.variable ? row.variable.changed : []);
   const bytes = row.variable ? hexBytes(row.variable.bytes) : [];
   const parts = new Map();
@@ -507,7 +636,7 @@ function drawRow(svg, layout, row, how, hatch) {
     if (!parts.has(part)) {
       const g = svgElement("g", {
         class: `part ${part.kind}`, "data-path": part.path || "", "data-bytes": part.size,
-        "data-broken": part.kind === "code" ? (part.size > 3 ? "yes" : "no") : part.size > BIG ? "yes" : "no",
+        "data-broken": part.kind === "code" || part.size > BIG ? "yes" : "no",
       });
       if (part.member !== undefined) g.dataset.member = String(part.member);
       if (part.leaf) g.dataset.kind = part.leaf.kind;
@@ -521,13 +650,15 @@ function drawRow(svg, layout, row, how, hatch) {
     if (line.code) {
       // Code is drawn as a box with a break: its bytes are not this lesson's subject, the address
       // it starts at is.
+      // (Its size written in the box, a break at its end: too big to draw to scale.)
       const g = partGroup(row.parts[0]);
       const x = layout.cellsLeft;
-      const width = 3 * BYTE + 30;
+      const text = row.codeText;
+      const width = row.codeWidth;
       const cellsTop = line.cellsTop;
-      g.append(svgElement("rect", { x, y: cellsTop, width, height: CELL, class: "code part-box", "data-bytes": row.size, "data-broken": row.size > 3 ? "yes" : "no" }));
-      if (row.size > 3) g.append(svgElement("path", { d: `M ${x + 2 * BYTE + 4} ${cellsTop} l 6 5 l -6 6 l 6 5 l -6 6 M ${x + 2 * BYTE + 24} ${cellsTop} l 6 5 l -6 6 l 6 5 l -6 6`, class: "break" }));
-      g.append(svgElement("text", { x: x + width / 2, y: cellsTop - 4, "text-anchor": "middle", class: "value" }, fitting(partValues(row.parts[0], row), 200, "value")));
+      g.append(svgElement("rect", { x, y: cellsTop, width, height: CELL, class: "code part-box", "data-bytes": row.size, "data-broken": "yes" }));
+      g.append(svgElement("path", { d: `M ${x + width - 16} ${cellsTop} l 6 5 l -6 6 l 6 5 l -6 6 M ${x + width - 8} ${cellsTop} l 6 5 l -6 6 l 6 5 l -6 6`, class: "break" }));
+      g.append(svgElement("text", { x: x + 6, y: cellsTop + 15, class: "label" }, text));
       continue;
     }
     const multi = row.lines.length > 1;
@@ -539,8 +670,11 @@ function drawRow(svg, layout, row, how, hatch) {
       const width = layout.perLine * BYTE;
       g.append(svgElement("rect", { x: layout.cellsLeft, y: line.top, width, height: BAND, class: `break-area${hiddenChanged ? " changed" : ""}`, "data-from": line.from, "data-to": line.to }));
       g.append(svgElement("path", { d: `M ${layout.cellsLeft} ${line.top + 4} h ${width} M ${layout.cellsLeft} ${line.top + BAND - 4} h ${width}`, class: "break" }));
+      const what = line.part.path.slice(row.prefix.length).replace(/^\./, "") || row.name;
+      const hidden = line.to - line.from;
       g.append(svgElement("text", { x: layout.cellsLeft + width / 2, y: line.top + 14, "text-anchor": "middle", class: "band" },
-        `\u22ee ${sizeWords(line.to - line.from)} of ${line.part.path.slice(row.prefix.length).replace(/^\./, "") || row.name} not drawn \u22ee`));
+        fitting([`\u22ee ${sizeWords(hidden)} of ${what} (${sizeWords(line.part.size)}) not drawn \u22ee`, `\u22ee ${what}: ${sizeWords(line.part.size)}, ${hidden} not drawn \u22ee`,
+          `\u22ee ${sizeWords(line.part.size)}: ${hidden} not drawn \u22ee`, `\u22ee ${sizeWords(line.part.size)} \u22ee`], width, "band")));
       if (multi) group.append(svgElement("text", { x: layout.cellsLeft - 4, y: line.top + 14, "text-anchor": "end", class: "offset" }, `+${line.from - row.start}`));
       continue;
     }
@@ -576,14 +710,15 @@ function drawArrow(svg, arrow) {
   const from = arrow.fromLine;
   const to = arrow.toLine;
   const track1 = from.bottom + FIRST_TRACK + arrow.fromTrack * TRACK;
-  const d = arrow.to === arrow.from
-    ? `M ${arrow.x1} ${from.bottom} V ${track1} H ${arrow.x2} V ${to.bottom + head}`
-    : `M ${arrow.x1} ${from.bottom} V ${track1} H ${arrow.lane} V ${arrow.y2} H ${arrow.x2} V ${to.bottom + head}`;
+  const d = arrow.side ? `M ${arrow.x1} ${from.bottom} V ${track1} H ${arrow.lane} V ${arrow.y2} H ${arrow.x2 + head}`
+    : arrow.to === arrow.from
+      ? `M ${arrow.x1} ${from.bottom} V ${track1} H ${arrow.x2} V ${to.bottom + head}`
+      : `M ${arrow.x1} ${from.bottom} V ${track1} H ${arrow.lane} V ${arrow.y2} H ${arrow.x2} V ${to.bottom + head}`;
   const row = arrow.row;
   const fromKey = `${row.key.startsWith("function:") ? row.key : `${row.owner}:${row.variable.name}${row.prefix}`}${arrow.path ? `:${arrow.path}` : ""}`;
   const g = svgElement("g", { class: "pointer", "data-from": fromKey, "data-to": to.row.key });
   g.append(svgElement("path", { d, class: "arrow" }));
-  g.append(svgElement("path", { d: `M ${arrow.x2} ${to.bottom} l -4 ${head} h 8 Z`, class: "arrowhead" }));
+  g.append(svgElement("path", { d: arrow.side ? `M ${arrow.x2} ${arrow.y2} l ${head} -4 v 8 Z` : `M ${arrow.x2} ${to.bottom} l -4 ${head} h 8 Z`, class: "arrowhead" }));
   svg.append(g);
 }
 
@@ -592,15 +727,16 @@ function drawArrow(svg, arrow) {
 function memoryWords(layout, how) {
   const items = [];
   for (const row of layout.rows) {
-    if (row.placeholder) { items.push(`${row.name}: ${row.type}.`); continue; }
+    const rowName = row.fullName || row.name;
+    if (row.placeholder) { items.push(`${rowName}: ${row.type}.`); continue; }
     if (row.fold) { items.push(`${row.text}: ${row.why}.`); continue; }
-    if (row.function) { items.push(`${row.name}: code at ${addressOf(row)}, ${sizeWords(row.size)}.`); continue; }
+    if (row.function) { items.push(`${rowName}: code at ${addressOf(row)}, ${sizeWords(row.size)}.`); continue; }
     const bytes = hexBytes(row.variable.bytes).slice(row.start, row.start + row.size);
     const shown = bytes.length > 24 ? `${bytes.slice(0, 16).map((b) => byteText(b, how)).join(" ")} \u2026 (${bytes.length} bytes)` : bytes.map((b) => byteText(b, how)).join(" ");
     const parts = row.parts.filter((p) => p.kind === "leaf").map((p) => `${partName(row.variable, p.path)} = ${row.variable.leaves[p.path]}`);
     const padding = row.parts.filter((p) => p.kind === "padding").map((p) => `${sizeWords(p.size)} of padding at offset ${p.member}`);
     const changed = row.variable.changed.filter((o) => o >= row.start && o < row.start + row.size).length;
-    items.push(`${row.name} (${row.type}) at ${addressOf(row)}: bytes ${shown || "none"}; ${[...parts, ...padding].join(", ")}${changed ? `; ${changed} of its bytes changed at this step` : ""}.`);
+    items.push(`${rowName} (${row.type}) at ${addressOf(row)}: bytes ${shown || "none"}; ${[...parts, ...padding].join(", ")}${changed ? `; ${changed} of its bytes changed at this step` : ""}.`);
   }
   for (const arrow of layout.arrows) items.push(`An arrow from ${arrow.row.name}${arrow.path.slice(arrow.row.prefix.length) ? ` (${arrow.path})` : ""} to ${arrow.toLine.row.name}.`);
   return items;

@@ -3,7 +3,7 @@
 // show(), which draws the step chosen in every panel.
 "use strict";
 /* global view, walkData, element, stepOf, showSource, showStack, showInputOutput, showTable,
-   showStory, scrollSource, scrollInputOutput, memoryModel, fitMemory, drawMemory, scrollToFocus, drawMap, sameMoment, sideBySide,
+   showStory, scrollSource, scrollInputOutput, memoryModel, neededRows, fitMemory, drawMemory, scrollToFocus, drawMap, sameMoment, sideBySide,
    differences, startMeasuring, stopMeasuring */
 /* exported show */
 
@@ -14,19 +14,35 @@ function pictureWidth(pane, columns) {
   return columns === 2 ? (inner - 16) / 2 - 12 : inner;
 }
 
-function showMemory() {
+// The memory pictures laid out for the pane's width (measuring their texts), then drawn.
+// Where the window is too low for the whole picture, the rows that this step does not need (no
+// byte changed, no arrow) are folded, so that what it is about fits on screen together.
+function layoutMemoryView() {
   const pane = document.getElementById("memory-pane");
-  const box = document.getElementById("memory");
   const t = view.trace;
-  const current = stepOf(t, view.step);
   startMeasuring("memory-art");
-  const notes = document.getElementById("differences");
+  // The pane's height less its title, the legend and (side by side) what differs, above the picture.
+  const room = pane.clientHeight - (view.other ? 230 : 80);
   if (view.other) {
     const layouts = sideBySide(t, view.step, view.other, view.otherStep, pictureWidth(pane, 2));
+    if (Math.max(...layouts.map((l) => l.height)) <= room) return layouts;
+    return sideBySide(t, view.step, view.other, view.otherStep, pictureWidth(pane, 2), true);
+  }
+  const model = memoryModel(t, stepOf(t, view.step));
+  const layouts = fitMemory([model], pictureWidth(pane, 1)).layouts;
+  if (layouts[0].height <= room) return layouts;
+  return fitMemory([memoryModel(t, stepOf(t, view.step), null, neededRows(model))], pictureWidth(pane, 1)).layouts;
+}
+
+function paintMemory(layouts) {
+  const box = document.getElementById("memory");
+  const t = view.trace;
+  const notes = document.getElementById("differences");
+  if (view.other) {
     const sides = layouts.map((layout, i) => {
       const side = element("div", { class: "side", "data-target": layout.model.trace.target.name });
-      side.append(element("h3", {}, `${layout.model.trace.target.name}${i ? ` (${layout.model.trace.target["pointer size"]}-byte pointers)` : ` (${t.target["pointer size"]}-byte pointers)`}`));
-      const inner = element("div", {});
+      side.append(element("h3", {}, `${layout.model.trace.target.name} (${layout.model.trace.target["pointer size"]}-byte pointers)`));
+      const inner = element("div", { class: "side-parts" });
       side.append(inner);
       drawMemory(inner, layout, i ? "memory-picture-2" : "memory-picture", view.bytes);
       return side;
@@ -40,21 +56,30 @@ function showMemory() {
     list.append(...said.map((text) => element("li", {}, text)));
     notes.replaceChildren(element("h3", {}, `What differs between ${t.target.name} and ${view.other.target.name} here`), list);
   } else {
-    const fitted = fitMemory([memoryModel(t, current)], pictureWidth(pane, 1));
     const inner = element("div", {});
     box.replaceChildren(inner);
     box.classList.remove("two");
-    drawMemory(inner, fitted.layouts[0], "memory-picture", view.bytes);
+    drawMemory(inner, layouts[0], "memory-picture", view.bytes);
     notes.hidden = true;
     notes.replaceChildren();
   }
   stopMeasuring();
-  scrollToFocus(pane, [...box.querySelectorAll("svg.memory-picture")]);
 }
 
+function showMemory() {
+  paintMemory(layoutMemoryView());
+  scrollToFocus(document.getElementById("memory-pane"), [...document.querySelectorAll("#memory svg.memory-picture")]);
+}
+
+// Every panel at the step chosen. What is measured comes first (the pictures' texts), then what
+// is written, then what reads the page to scroll: the browser lays the page out once a step.
 function show() {
   const t = view.trace;
   const current = stepOf(t, view.step);
+  // (Side by side, the panes change their widths first: the pictures are laid out for those.)
+  document.body.classList.toggle("compare", Boolean(view.other));
+  const layouts = layoutMemoryView();
+  if (!view.other) drawMap(current);
   const slider = document.getElementById("slider");
   slider.max = String(t.steps.length - 1);
   slider.value = String(view.step);
@@ -66,14 +91,13 @@ function show() {
   document.body.dataset.target = t.target.name;
   document.body.dataset.beside = view.other ? view.other.target.name : "";
   document.body.dataset.besideStep = view.other ? String(view.otherStep) : "";
-  document.body.classList.toggle("compare", Boolean(view.other));
   showSource();
   showStory();
   showStack();
   showInputOutput();
   showTable();
-  showMemory();
-  if (!view.other) drawMap(current);
+  paintMemory(layouts);
+  scrollToFocus(document.getElementById("memory-pane"), [...document.querySelectorAll("#memory svg.memory-picture")]);
   scrollSource();
   scrollInputOutput();
 }

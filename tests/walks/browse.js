@@ -18,9 +18,10 @@
 //   - the switch of the bytes to decimal and to characters;
 //   - every control and scrollable area reached with the Tab key; axe-core, run in the page,
 //     finds no serious or critical fault;
-//   - with several targets on the page: the switch (the same line on the other target) and the
-//     second target beside the first, at every step at 1280x720: the same line, the same variable
-//     in the same place in both pictures, what differs named in words, and it fits.
+//   - with several targets on the page: the switch (the same line on the other target) and each
+//     other target beside the first (the first of them at every step, at 1280x720): the same
+//     line, the same variable in the same place in both pictures, what differs named in words,
+//     and it fits.
 // It keeps a screenshot of the description's chosen step at 1280x720, the window a README shows.
 // Without playwright-core or Chromium it says "skipped:" and why (in CI, where everything is
 // installed, that is a failure).
@@ -265,12 +266,18 @@ async function main() {
         await page.selectOption("#target", { index: 0 });
         check((await page.evaluate(() => window.readStep())).target === plan.target, `the switch back to ${plan.target} did not go back`);
 
-        // Side by side, at every step, at a laptop's size.
+        // Side by side: the first other target at every step (each build's suite pairs its own
+        // target with another), the rest at the screenshot's step.
         await page.selectOption("#beside", { label: name });
-        const beside = await page.evaluate((p) => window.auditEveryStep(p, { stepper: "slider", beside: true }), plan);
-        report(`${plan.target} beside ${name}`, beside.problems.slice(0, 30));
-        await goTo(page, plan.screenshot, "slider");
-        if (t === 1) axeFaults += await axe(page, `${size}, ${plan.target} beside ${name}`);
+        if (t === 1) {
+          const beside = await page.evaluate((p) => window.auditEveryStep(p, { stepper: "slider", beside: true }), plan);
+          report(`${plan.target} beside ${name}`, beside.problems.slice(0, 30));
+          await goTo(page, plan.screenshot, "slider");
+          axeFaults += await axe(page, `${size}, ${plan.target} beside ${name}`);
+        } else {
+          await goTo(page, plan.screenshot, "slider");
+          report(`${plan.target} beside ${name}`, await page.evaluate(() => window.auditHere()));
+        }
         await page.selectOption("#beside", { index: 0 });
       }
       await page.close();

@@ -527,10 +527,13 @@ function sideBySideHolds(t, index, other) {
   const unit = (svg) => { const r = svg.querySelector("rect.byte"); return r ? r.getBoundingClientRect().width : null; };
   if (unit(a) && unit(b) && Math.abs(unit(a) - unit(b)) > 0.1) problems.push(`a byte is ${unit(a)}px wide on one side and ${unit(b)}px on the other`);
   for (const row of a.querySelectorAll("g.row")) {
+    // (The functions that pointers point at: each side orders them for its own arrows.)
+    if (row.dataset.row.startsWith("function:")) continue;
     const twin = b.querySelector(`g.row[data-row="${CSS.escape(row.dataset.row)}"]`);
     if (!twin) { problems.push(`${row.dataset.row} is drawn for ${t.target.name} only`); continue; }
-    const top = row.querySelector("text.name").getBoundingClientRect().top;
-    const twinTop = twin.querySelector("text.name").getBoundingClientRect().top;
+    // (Where the row begins: a row that one side draws and the other only names begins there too.)
+    const top = a.getBoundingClientRect().top + Number(row.dataset.top);
+    const twinTop = b.getBoundingClientRect().top + Number(twin.dataset.top);
     if (Math.abs(top - twinTop) > 1) problems.push(`${row.dataset.row} lies ${Math.round(twinTop - top)}px lower on ${other.target.name}'s side`);
   }
   const items = [...document.querySelectorAll("#differences li")].map((li) => li.textContent);
