@@ -91,8 +91,11 @@ function sideBySide(t1, i1, t2, i2, width, fold) {
   const needed = fold ? new Set([...neededRows(memoryModel(t1, t1.steps[i1], keep)), ...neededRows(memoryModel(t2, t2.steps[i2], keep))]) : null;
   const models = align(memoryModel(t1, t1.steps[i1], keep, needed), memoryModel(t2, t2.steps[i2], keep, needed));
   let chosen = null;
-  for (const perLine of PER_LINE) {
-    const natural = models.map((m) => layoutMemory(m, perLine));
+  // The widest lines that fit both, at the usual width of a byte or, rather than fewer bytes a
+  // line, a narrower one.
+  const choices = PER_LINE.flatMap((perLine) => [{ perLine, byte: 20 }, { perLine, byte: 16 }]);
+  for (const { perLine, byte } of choices) {
+    const natural = models.map((m) => layoutMemory(m, perLine, { byte }));
     const labelWidth = Math.max(...natural.map((l) => l.labelWidth));
     const heights = new Map();
     for (const layout of natural) {
@@ -103,7 +106,7 @@ function sideBySide(t1, i1, t2, i2, width, fold) {
     const narrow = new Set(natural.flatMap((l) => l.rows.filter((r) => !r.typeBeside).map((r) => r.key)));
     // Laid out again until each row is as high on both sides (the second pass may raise a row).
     for (let pass = 0; pass < 3; pass++) {
-      chosen = models.map((m) => layoutMemory(m, perLine, { labelWidth, heights, narrow }));
+      chosen = models.map((m) => layoutMemory(m, perLine, { labelWidth, heights, narrow, byte }));
       let same = true;
       for (const layout of chosen) {
         for (const row of layout.rows) {

@@ -14,7 +14,10 @@
    scrollToFocus, PER_LINE */
 
 // The picture's measures, in pixels. Every byte is BYTE wide, so a width is a size.
-const BYTE = 20;             // width of one byte
+// The width of one byte: 20 pixels, or 16 where two pictures side by side would otherwise draw
+// fewer bytes a line. Set by layoutMemory for the layout it makes, and by renderMemory for the
+// one it draws.
+let BYTE = 20;
 const CELL = 22;             // height of a line of bytes
 const LABEL_LINE = 12;       // a line above a part that names it ([3], age +136): one or two
 const VALUE_LINE = 15;       // the line above a part with its value
@@ -24,7 +27,7 @@ const LINE_GAP = 3;          // between two lines of one variable
 const GAP = 7;               // between two rows
 const BAND = 20;             // the height of the band that stands for lines not drawn
 const FOLD = 22;             // the height of a row that stands for records not drawn
-const OFFSET = 30;           // the width of the offsets that lead a variable's lines
+const OFFSET = 26;           // the width of the offsets that lead a variable's lines
 const LABELS_MAX = 160;      // the width of the names, types and addresses, at most
 const BIG = 24;              // a part larger than this many bytes has its inner lines left out
 const RECORDS = 4;           // an array of more records than this draws only those that matter
@@ -303,6 +306,7 @@ function linesOf(row, perLine) {
 // row at least as high as the other picture's.
 function layoutMemory(model, perLine, options) {
   const opts = options || {};
+  BYTE = opts.byte || 20;
   // The functions that pointers point at, in the order that keeps the arrows apart: the target
   // of the pointer on the lowest line at the top, of two on one line the left one's above.
   const code = model.groups.find((group) => group.code);
@@ -313,12 +317,16 @@ function layoutMemory(model, perLine, options) {
   }
   const rows = model.groups.flatMap((group) => group.rows);
   const labelText = (row) => (row.placeholder ? [row.name, row.type] : [row.name, row.type, addressOf(row)]);
+  // The labels' width: what the names and addresses need; a long type or a function's long name
+  // is shortened to fit (in full in its tooltip and in the picture's words).
   const labelWidth = opts.labelWidth || Math.min(LABELS_MAX, Math.ceil(Math.max(120, ...rows.filter((r) => !r.fold).map((row) => Math.max(
-    textWidth(row.fullName || row.name, "name"), ...labelText(row).slice(1).map((text) => textWidth(text, text === row.type ? "type" : "address")))))) + 12);
+    Math.min(textWidth(row.fullName || row.name, "name"), row.function ? 110 : Infinity),
+    ...labelText(row).slice(1).map((text) => Math.min(textWidth(text, text === row.type ? "type" : "address"), 130))))) + 12));
   for (const row of rows) {
     // A name too long for the labels' width keeps its start and its end (Callback1, Callback2).
     if (!row.fullName) row.fullName = row.name;
-    row.name = fitting([row.fullName, ...[16, 12, 8].map((n) => `${row.fullName.slice(0, n)}\u2026${row.fullName.slice(-10)}`)], labelWidth, "name") || row.fullName;
+    const shorter = [[16, 10], [12, 10], [8, 10], [6, 9], [4, 8], [3, 6]].map(([a, b]) => `${row.fullName.slice(0, a)}\u2026${row.fullName.slice(-b)}`);
+    row.name = row.fullName.length <= 12 ? row.fullName : fitting([row.fullName, ...shorter], labelWidth, "name") || shorter[shorter.length - 1];
     row.lines = linesOf(row, perLine);
     if (row.function) {
       // A function's box says where it starts and how big it is; its name (and "code") beside it.
@@ -387,7 +395,7 @@ function layoutMemory(model, perLine, options) {
   const rightSide = between.filter((a) => side.get(a) === "right");
   const leftSide = between.filter((a) => side.get(a) === "left");
   for (const arrow of arrows) arrow.rightward = !leftSide.includes(arrow);
-  const left = leftSide.length ? 8 + leftSide.length * TRACK : 0;
+  const left = leftSide.length ? 6 + leftSide.length * TRACK : 0;
   const cellsLeft = cellsLeftOf(left);
 
   // Each segment's place in its line; each part's label and value over its first segment.
@@ -466,7 +474,7 @@ function layoutMemory(model, perLine, options) {
   }
   const titlesRight = left + 4 + Math.max(0, ...titles.map((title) => textWidth(title.text, title.cls)));
   const codeRight = cellsLeft + Math.max(0, ...rows.filter((r) => r.function).map((r) => r.codeWidth));
-  const laneStart = Math.ceil(Math.max(cellsRight, titlesRight, codeRight)) + 12;
+  const laneStart = Math.ceil(Math.max(cellsRight, titlesRight, codeRight)) + 9;
   for (const arrow of arrows) {
     arrow.y1 = arrow.fromLine.bottom + FIRST_TRACK + arrow.fromTrack * TRACK;
     arrow.y2 = arrow.side ? arrow.toLine.cellsTop + CELL / 2
@@ -485,7 +493,7 @@ function layoutMemory(model, perLine, options) {
   }
   leftSide.sort((a, b) => length(a) - length(b)).forEach((arrow, i) => { arrow.lane = left - 4 - i * TRACK; });
   return {
-    model, perLine, rows, lines, arrows, titles, left, labelWidth, cellsLeft,
+    model, perLine, rows, lines, arrows, titles, left, labelWidth, cellsLeft, byte: BYTE,
     width: laneStart + rightSide.length * TRACK + 8, height: y + 6,
   };
 }
@@ -539,7 +547,7 @@ function findFunction(rows, trace, start) {
 // The names over a line's parts ([3], age +136). A name wider than its part (the one byte of
 // age) may reach over its neighbours, on the first of two lines where it meets no other name.
 function placeLabels(line, cellsLeft, perLine) {
-  const placed = [[], [], []];
+  const placed = [[], [], [], []];
   const start = cellsLeft;
   const end = cellsLeft + perLine * BYTE;
   for (const s of line.segments) {
@@ -585,9 +593,10 @@ function definitions(id) {
 
 function renderMemory(layout, id, how) {
   const { model } = layout;
+  BYTE = layout.byte;
   const svg = svgElement("svg", {
     id, class: "memory-picture", role: "img", width: layout.width, height: layout.height,
-    viewBox: `0 0 ${layout.width} ${layout.height}`, "data-per-line": layout.perLine,
+    viewBox: `0 0 ${layout.width} ${layout.height}`, "data-per-line": layout.perLine, "data-byte": layout.byte,
     "aria-label": `Memory of ${model.trace.target.name} at this step, byte by byte: ${layout.rows.filter((r) => !r.fold && !r.placeholder).length} rows; "The picture in words" below says what it shows.`,
   });
   const hatch = `${id}-hatch`;

@@ -21,8 +21,13 @@ function layoutMemoryView() {
   const pane = document.getElementById("memory-pane");
   const t = view.trace;
   startMeasuring("memory-art");
-  // The pane's height less its title, the legend and (side by side) what differs, above the picture.
-  const room = pane.clientHeight - (view.other ? 230 : 80);
+  // The room on screen below the pane's title (and, side by side, what differs), less the
+  // legend above each picture.
+  const memory = document.getElementById("memory");
+  const differences = document.getElementById("differences");
+  const above = memory.getBoundingClientRect().top - pane.getBoundingClientRect().top + pane.scrollTop
+    + (view.other && differences.hidden ? 110 : 0);
+  const room = pane.clientHeight - above - (view.other ? 70 : 44);
   if (view.other) {
     const layouts = sideBySide(t, view.step, view.other, view.otherStep, pictureWidth(pane, 2));
     if (Math.max(...layouts.map((l) => l.height)) <= room) return layouts;
