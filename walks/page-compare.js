@@ -2,8 +2,8 @@
 // second target, its memory drawn beside the first's (the same variable in the same place, at one
 // scale of bytes), and what differs between them named in words.
 "use strict";
-/* global memoryModel, neededRows, layoutMemory, fitMemory, PER_LINE, frameKey, variablesOf, leavesOf, numberLeaf,
-   hexBytes, address, hex */
+/* global memoryModel, neededRows, layoutMemory, PER_LINE, frameKey, variablesOf, leavesOf, numberLeaf,
+   hexBytes, address */
 /* exported sameMoment, sideBySide, differences */
 
 // ---- The same moment on another target ----
@@ -200,5 +200,3 @@ function differences(t1, i1, t2, i2) {
   return said;
 }
 
-// (Kept for the words above: a sized hex address.)
-void hex;

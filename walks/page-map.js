@@ -149,7 +149,7 @@ function markersOf(current, regions) {
     let label = variable.name;
     if (frame && variable.argument && region.frame !== frame) label = `${variable.name} (${frame.function}()'s argument)`;
     const targets = [];
-    for (const [path, target] of Object.entries(variable.pointers)) {
+    for (const target of Object.values(variable.pointers)) {
       const where = address(target.address);
       const into = shown.find((s) => where >= s.start && where < s.end);
       if (into && !target.function) targets.push(into.variable.name);

@@ -8,8 +8,8 @@
 // (which rows, which parts: memoryModel), the layout (where everything goes, for a number of bytes
 // a line: layoutMemory) and the drawing (renderMemory).
 "use strict";
-/* global view, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth,
-   numberLeaf, byteOrderWords, frameKey, variablesOf, startMeasuring, stopMeasuring */
+/* global element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
+   byteOrderWords, frameKey, variablesOf */
 /* exported neededRows, memoryModel, layoutMemory, renderMemory, memoryWords, drawMemory, fitMemory,
    scrollToFocus, PER_LINE */
 
@@ -623,7 +623,6 @@ function drawRow(svg, layout, row, how, hatch) {
     group.append(text);
     return;
   }
-  const first = row.lines[0];
   // The name (and the type, beside it where it fits) and the address, from the row's top: two
   // pictures side by side put them at the same height.
   const base = row.top + (row.typeBeside ? 26 : 40);

@@ -2,7 +2,7 @@
 // marked, the call stack, the input read and the output written so far, the table of the
 // variables, and the step told in words.
 "use strict";
-/* global view, element, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf */
+/* global walkData, view, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf */
 /* exported scrollSource, scrollInputOutput, showSource, showStack, showInputOutput, showTable, showStory, storyOf, ranLine */
 
 function sourceOf(t, file) {
@@ -50,7 +50,6 @@ function showSource() {
     }
   }
   const where = document.getElementById("where");
-  const box = document.getElementById("source-box");
   if (current.line) {
     const line = list.querySelector(`li[data-line="${current.line}"]`);
     line.classList.add("current");

@@ -25,6 +25,8 @@
 // It keeps a screenshot of the description's chosen step at 1280x720, the window a README shows.
 // Without playwright-core or Chromium it says "skipped:" and why (in CI, where everything is
 // installed, that is a failure).
+// (The functions given to page.evaluate run in the page: the browser's names are theirs.)
+/* eslint-env node, browser */
 "use strict";
 const fs = require("fs");
 const path = require("path");

@@ -484,7 +484,7 @@ function storyTold(t, index) {
       }
     }
   }
-  if (/from \? to|from {2}to|from  to/.test(story)) problems.push(`the story leaves an old value out: ${JSON.stringify(story)}`);
+  if (/from \? to|from {2}to/.test(story)) problems.push(`the story leaves an old value out: ${JSON.stringify(story)}`);
   const ids = new Set(previous.stack.map((f) => f.id));
   for (const frame of current.stack) {
     if (!ids.has(frame.id) && !story.includes(`called ${frame.function}(`)) problems.push(`the story does not say that ${frame.function}() was called`);
