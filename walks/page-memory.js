@@ -44,11 +44,11 @@ function memoryModel(t, current, keep, quiet) {
   for (const frame of current.stack.slice().reverse()) {
     groups.push({
       key: `frame:${frameKey(current, frame)}`, title: `${frame.function}() \u2014 its frame on the stack`,
-      rows: frame.variables.flatMap((v) => variableRows(t, current, v, frame, keep)),
+      rows: frame.variables.flatMap((v) => variableRows(t, current, v, frame, keep, quiet)),
     });
   }
   if (current.globals.length) {
-    groups.push({ key: "static", title: "Static storage: the lesson's globals", rows: current.globals.flatMap((v) => variableRows(t, current, v, null, keep)) });
+    groups.push({ key: "static", title: "Static storage: the lesson's globals", rows: current.globals.flatMap((v) => variableRows(t, current, v, null, keep, quiet)) });
   }
   for (const group of groups) {
     // Lowest address first, as a hex dump reads: a variable's bytes, an array's records and the
@@ -100,7 +100,8 @@ function neededRows(model) {
 
 // A group's rows with those that the step does not need folded into one row that names them.
 function foldQuiet(group, needed) {
-  const quiet = group.rows.filter((row) => !needed.has(row.key) && !row.fold);
+  // (An array's records are folded by their own rule: those this step needs stay.)
+  const quiet = group.rows.filter((row) => !needed.has(row.key) && !row.fold && row.index === undefined);
   if (!quiet.length) return group.rows;
   const names = quiet.map((r) => r.name);
   const bytes = quiet.reduce((sum, r) => sum + r.size, 0);
@@ -146,8 +147,9 @@ function sizeWords(n) {
 
 // The records of an array of records that this step needs drawn: the first and the last, those
 // whose bytes changed and those that a pointer points into.
-function recordsNeeded(current, variable, layout) {
-  const needed = new Set([0, layout.elements.length - 1]);
+function recordsNeeded(current, variable, layout, quiet) {
+  // (Where the window is too low, not even the first and the last.)
+  const needed = new Set(quiet ? [] : [0, layout.elements.length - 1]);
   const changed = new Set(variable.changed);
   layout.elements.forEach((record, i) => {
     for (let b = record.offset; b < record.offset + record.size; b++) if (changed.has(b)) { needed.add(i); break; }
@@ -169,7 +171,7 @@ function recordsNeeded(current, variable, layout) {
 
 // A variable's rows: one, or one for each record of an array of records (runs of records that
 // the step does not need folded into one row that says how many and how big).
-function variableRows(t, current, variable, frame, keep) {
+function variableRows(t, current, variable, frame, keep, quiet) {
   const layout = t.layouts[variable.layout];
   const base = address(variable.address);
   const owner = frame ? frameKey(current, frame) : "global";
@@ -177,7 +179,7 @@ function variableRows(t, current, variable, frame, keep) {
   const common = { variable, frame, owner: frame ? frame.id : "global", varKey: key };
   if (variable.where !== "optimized out" && layout.kind === "array" && layout.elements.length && layout.elements[0].kind === "record") {
     const records = layout.elements;
-    const needed = records.length > RECORDS ? recordsNeeded(current, variable, layout) : new Set(records.keys());
+    const needed = records.length > RECORDS || quiet ? recordsNeeded(current, variable, layout, quiet) : new Set(records.keys());
     for (const i of (keep && keep.get(key)) || []) needed.add(i);
     const rows = [];
     for (let i = 0; i < records.length; i++) {

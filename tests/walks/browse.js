@@ -242,10 +242,13 @@ async function main() {
       }
       await tabOrder(page, size);
       axeFaults += await axe(page, `${size}, one target`);
+      // The screenshot: the page opened afresh at that step, as a README's reader would see it.
       fs.mkdirSync(path.dirname(screenshotPath), { recursive: true });
-      await goTo(page, plan.screenshot, "slider");
-      await page.evaluate(() => document.activeElement && document.activeElement.blur());
-      await page.screenshot({ path: screenshotPath });
+      const fresh = await browser.newPage({ viewport: { width, height } });
+      await fresh.goto(`${url.pathToFileURL(path.resolve(pagePath)).href}?step=${plan.screenshot + 1}`);
+      check(Number(await fresh.evaluate(() => document.body.dataset.step)) === plan.screenshot, `the page opened with ?step=${plan.screenshot + 1} does not show that step`);
+      await fresh.screenshot({ path: screenshotPath });
+      await fresh.close();
 
       // The other targets: the switch shows the same line there; then each beside this one.
       for (let t = 1; t < targets; t++) {
