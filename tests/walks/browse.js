@@ -1,4 +1,4 @@
-// browse.js <page.html> <plan.json> <screenshot.png>: opens a memory walk's page in headless
+// browse.js <page.html> <plan.json> <screenshot.png> [--one-size]: opens a memory walk's page in headless
 // Chromium (Debian's, found on the PATH; driven by playwright-core) from the file system, steps
 // through it as a student does, and checks what the page shows against what gdb recorded (the
 // plan that check_walk.py wrote from the trace):
@@ -23,6 +23,8 @@
 //     line, the same variable in the same place in both pictures, what differs named in words,
 //     and it fits.
 // It keeps a screenshot of the description's chosen step at 1280x720, the window a README shows.
+// With --one-size, it checks at 1280x720 only (check_recorder_fields.py's page: the fields the
+// recorder may add, not the layout at every size again).
 // Without playwright-core or Chromium it says "skipped:" and why (in CI, where everything is
 // installed, that is a failure).
 // (The functions given to page.evaluate run in the page: the browser's names are theirs.)
@@ -56,9 +58,9 @@ function findOnPath(names) {
   return null;
 }
 
-const [pagePath, planPath, screenshotPath] = process.argv.slice(2);
-if (!screenshotPath) {
-  console.error("usage: browse.js <page.html> <plan.json> <screenshot.png>");
+const [pagePath, planPath, screenshotPath, ...options] = process.argv.slice(2);
+if (!screenshotPath || options.some((o) => o !== "--one-size")) {
+  console.error("usage: browse.js <page.html> <plan.json> <screenshot.png> [--one-size]");
   process.exit(2);
 }
 let chromium;
@@ -74,7 +76,8 @@ if (!browserPath) skip("chromium is missing (the Debian package chromium): no pa
 
 const plan = JSON.parse(fs.readFileSync(planPath, "utf8"));
 const audit = fs.readFileSync(path.join(__dirname, "page-audit.js"), "utf8");
-const SIZES = [[1280, 720], [1366, 768], [1920, 1080]];
+// A laptop's window, a slightly wider one, and a desktop's (--one-size: the laptop's only).
+const SIZES = options.includes("--one-size") ? [[1280, 720]] : [[1280, 720], [1366, 768], [1920, 1080]];
 const failures = [];
 function check(condition, message) {
   if (!condition) failures.push(message);
@@ -173,7 +176,8 @@ async function tabOrder(page, where) {
     if (id) reached.add(id);
   }
   const wanted = await page.evaluate(() => {
-    const found = ["previous", "slider", "target", "input[name=bytes]", "summary"];
+    const found = ["previous", "slider", "input[name=bytes]", "summary"];
+    if (!document.getElementById("target").disabled) found.push("target");
     if (!document.getElementById("next").disabled) found.push("next");
     if (!document.getElementById("beside").disabled) found.push("beside");
     for (const e of document.querySelectorAll("#source-box, #memory-pane, #map-pane, #output, #input")) {
