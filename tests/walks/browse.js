@@ -300,7 +300,7 @@ async function main() {
     process.exit(1);
   }
   console.log(`${plan.program} on ${plan.target}: ${plan.steps} steps at ${SIZES.map((s) => s.join("x")).join(", ")} and ${plan.points.length} chosen steps as gdb recorded them; ` +
-    `${targets > 1 ? `${targets - 1} other target(s) switched to and shown beside it at every step` : "no other target's walk to show beside it (another build's walks add one)"}; ` +
+    `${targets > 1 ? `${targets - 1} other target(s) switched to and shown beside it (the first at every step)` : "no other target's walk to show beside it (another build's walks add one)"}; ` +
     `axe-core: ${axeFaults} serious or critical; ${((Date.now() - started) / 1000).toFixed(1)} s; screenshot ${screenshotPath}`);
 }
 
