@@ -132,16 +132,19 @@ function variablesOf(current) {
   return found;
 }
 
-// The same variable at the step before: the same name in the same call of the same function,
-// or the same global.
+// The same variable as the recorder last saw it before this step: the same name at the same
+// address in the same call of the same function, or the same global. (An optimised build may
+// drop a variable for a few lines: its bytes changed since the step that last showed it, as the
+// recorder compares them.)
 function before(t, index, variable, frameId) {
-  if (index === 0) return null;
-  const previous = t.steps[index - 1];
-  const places = frameId === null ? [previous.globals]
-    : previous.stack.filter((frame) => frame.id === frameId).map((frame) => frame.variables);
-  for (const variables of places) {
-    const found = variables.find((v) => v.name === variable.name && v.address === variable.address);
-    if (found) return found;
+  for (let i = index - 1; i >= 0; i--) {
+    const previous = t.steps[i];
+    const places = frameId === null ? [previous.globals]
+      : previous.stack.filter((frame) => frame.id === frameId).map((frame) => frame.variables);
+    for (const variables of places) {
+      const found = variables.find((v) => v.name === variable.name && v.address === variable.address);
+      if (found && found.where !== "optimized out") return found;
+    }
   }
   return null;
 }

@@ -240,10 +240,15 @@ async function main() {
       // and the picture kept.
       await goTo(page, plan.screenshot, "slider");
       compareStep(await page.evaluate(() => window.readStep()), plan.screenshot, "the screenshot's step");
+      // (At the first step from there on that draws bytes: an optimised build keeps some
+      // variables in registers.)
+      const withBytes = await page.evaluate((s) => window.findStepWithBytes(s), plan.screenshot);
+      check(withBytes >= 0, "no step draws a byte with its value");
       for (const how of ["decimal", "char", "hex"]) {
         await page.check(`#byte-format input[value="${how}"]`);
-        report(`the bytes in ${how}`, await page.evaluate((h) => window.checkByteText(h), how));
+        report(`the bytes in ${how} (step ${withBytes})`, await page.evaluate((h) => window.checkByteText(h), how));
       }
+      await goTo(page, plan.screenshot, "slider");
       await tabOrder(page, size);
       axeFaults += await axe(page, `${size}, one target`);
       // The screenshot: the page opened afresh at that step, as a README's reader would see it.

@@ -110,9 +110,12 @@ function readGeometry(svg) {
   }
   const overlap = (a, b, slack) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > slack
     && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > slack;
-  for (let i = 0; i < boxes.length; i++) {
-    for (let j = i + 1; j < boxes.length; j++) {
-      if (overlap(boxes[i], boxes[j], 0.5)) problems.push(`${boxes[i].what} overlaps ${boxes[j].what}`);
+  // (From the top down, each box against those that begin above its bottom: every step at three
+  // sizes asks this.)
+  const sorted = boxes.slice().sort((a, b) => a.top - b.top);
+  for (let i = 0; i < sorted.length; i++) {
+    for (let j = i + 1; j < sorted.length && sorted[j].top < sorted[i].bottom; j++) {
+      if (overlap(sorted[i], sorted[j], 0.5)) problems.push(`${sorted[i].what} overlaps ${sorted[j].what}`);
     }
   }
   // Each arrow as its straight pieces, in the page's pixels.
@@ -261,8 +264,9 @@ function readMap() {
     if (!within(r, frame, 0.5)) problems.push(`text "${text.textContent}" lies outside the map`);
   }
   for (const bar of svg.querySelectorAll("rect.marker-bar")) boxes.push({ what: `the marker of ${bar.parentNode.dataset.var}`, r: box(bar), bar: true });
+  boxes.sort((p, q) => p.r.top - q.r.top);
   for (let i = 0; i < boxes.length; i++) {
-    for (let j = i + 1; j < boxes.length; j++) {
+    for (let j = i + 1; j < boxes.length && boxes[j].r.top < boxes[i].r.bottom; j++) {
       const a = boxes[i].r;
       const b = boxes[j].r;
       if (boxes[i].bar && boxes[j].bar) continue; // two variables side by side may share a row
@@ -639,6 +643,18 @@ function checkByteText(how) {
   return problems;
 }
 
+// The first step from `start` on (then from the first) whose picture draws bytes with their
+// values, shown with the slider: where the switch of the bytes can be seen. -1 if none does.
+function findStepWithBytes(start) {
+  const count = shownTrace().steps.length;
+  for (let k = 0; k < count; k++) {
+    const i = (start + k) % count;
+    slide(i);
+    if ([...document.querySelectorAll("#memory-picture rect.byte")].some((r) => r.nextElementSibling && r.nextElementSibling.classList.contains("hex"))) return i;
+  }
+  return -1;
+}
+
 // Does trace `b` stop at step `step`'s line of trace `a` as often?
 function stopsAtSameLine(a, b, step) {
   const traces = walkData().traces;
@@ -647,5 +663,5 @@ function stopsAtSameLine(a, b, step) {
   return here.line === null || traces[b].steps.filter((s) => s.file === here.file && s.line === here.line).length >= count;
 }
 
-Object.assign(window, { readStep, auditHere: () => auditHere(null), auditEveryStep, checkPoint, checkByteText, stopsAtSameLine });
+Object.assign(window, { findStepWithBytes, readStep, auditHere: () => auditHere(null), auditEveryStep, checkPoint, checkByteText, stopsAtSameLine });
 })();
