@@ -8,9 +8,6 @@
 // recorded, each with its source line, call stack, variables (name, type, address, bytes, value
 // of each part) and how much output the program had written.
 "use strict";
-/* exported SVG, view, element, svgElement, address, hexBytes, leavesOf, isScalar, shownValue,
-   variablesOf, before, hex, sizeText, textWidth, fitting, quoted, partName, stepOf, startMeasuring,
-   stopMeasuring, numberLeaf, byteOrderWords, frameKey */
 
 const walkData = JSON.parse(document.getElementById("walk-data").textContent);
 const SVG = "http://www.w3.org/2000/svg";
@@ -195,3 +192,6 @@ function fitting(candidates, width, cls) {
   for (const text of candidates) if (text && textWidth(text, cls) <= width - 4) return text;
   return "";
 }
+
+// What the page's other files use of this one (each is a plain script in the page's one scope).
+Object.assign(window, { SVG, view, element, svgElement, address, hexBytes, leavesOf, isScalar, shownValue, variablesOf, before, hex, sizeText, textWidth, fitting, quoted, partName, stepOf, startMeasuring, stopMeasuring, numberLeaf, byteOrderWords, frameKey });

@@ -4,7 +4,6 @@
 "use strict";
 /* global memoryModel, neededRows, layoutMemory, PER_LINE, frameKey, variablesOf, leavesOf, numberLeaf,
    hexBytes, address */
-/* exported sameMoment, sideBySide, differences */
 
 // ---- The same moment on another target ----
 
@@ -200,3 +199,5 @@ function differences(t1, i1, t2, i2) {
   return said;
 }
 
+// What the page's other files use of this one (each is a plain script in the page's one scope).
+Object.assign(window, { sameMoment, sideBySide, differences });

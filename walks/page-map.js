@@ -3,7 +3,6 @@
 "use strict";
 /* global view, element, svgElement, address, hex, sizeText, textWidth, fitting, variablesOf,
    startMeasuring, stopMeasuring */
-/* exported drawMap */
 
 // // The whole address space that the program uses at this step, highest addresses at the top: the
 // image's sections, the shared libraries, the heap, the stack from the stack pointer to its top
@@ -514,3 +513,6 @@ function showMapWords(regions, markers) {
   words.append(list);
   document.getElementById("map").append(words);
 }
+
+// What the page's other files use of this one (each is a plain script in the page's one scope).
+Object.assign(window, { drawMap });

@@ -10,8 +10,6 @@
 "use strict";
 /* global element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
    byteOrderWords, frameKey, variablesOf */
-/* exported neededRows, memoryModel, layoutMemory, renderMemory, memoryWords, drawMemory, fitMemory,
-   scrollToFocus, PER_LINE */
 
 // The picture's measures, in pixels. Every byte is BYTE wide, so a width is a size.
 // The width of one byte: 20 pixels, or 16 where two pictures side by side would otherwise draw
@@ -806,3 +804,6 @@ function scrollToFocus(pane, svgs) {
   if (top - margin < viewTop) pane.scrollTop += top - margin - viewTop;
   else if (bottom + margin > viewBottom) pane.scrollTop += Math.min(bottom + margin - viewBottom, top - margin - viewTop);
 }
+
+// What the page's other files use of this one (each is a plain script in the page's one scope).
+Object.assign(window, { neededRows, memoryModel, layoutMemory, renderMemory, memoryWords, drawMemory, fitMemory, scrollToFocus, PER_LINE });

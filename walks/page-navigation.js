@@ -5,7 +5,6 @@
 /* global view, walkData, element, stepOf, showSource, showStack, showInputOutput, showTable,
    showStory, scrollSource, scrollInputOutput, memoryModel, neededRows, fitMemory, drawMemory, scrollToFocus, drawMap, sameMoment, sideBySide,
    differences, startMeasuring, stopMeasuring */
-/* exported show */
 
 // The memory pane's width for pictures: the whole pane, or half of it for each of two.
 function pictureWidth(pane, columns) {
@@ -202,5 +201,8 @@ function setUp() {
   const start = Number(params.get("step"));
   go(Number.isInteger(start) && start > 0 ? start - 1 : 0);
 }
+
+// What the page's other files use of this one (each is a plain script in the page's one scope).
+Object.assign(window, { show });
 
 setUp();

@@ -3,7 +3,6 @@
 // variables, and the step told in words.
 "use strict";
 /* global walkData, view, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf */
-/* exported scrollSource, scrollInputOutput, showSource, showStack, showInputOutput, showTable, showStory, storyOf, ranLine */
 
 function sourceOf(t, file) {
   return t.sources[file] || "";
@@ -261,3 +260,6 @@ function showStory() {
   }
   box.replaceChildren(...nodes);
 }
+
+// What the page's other files use of this one (each is a plain script in the page's one scope).
+Object.assign(window, { scrollSource, scrollInputOutput, showSource, showStack, showInputOutput, showTable, showStory, storyOf, ranLine });
