@@ -190,7 +190,12 @@ function(course_lesson_record program folder)
   endif()
   list(TRANSFORM libraries PREPEND "${folder}/")
   set_property(GLOBAL PROPERTY COURSE_LESSON_UNITS_${program} ${units} ${libraries})
+  _course_lesson_kinds(${program} "${folder}" "${case_files}" "${inputs}")
+endfunction()
 
+# _course_lesson_kinds(<program> <lesson folder> <its case files> <its inputs>): the kinds of
+# program it is, for course_lesson_record().
+function(_course_lesson_kinds program folder case_files inputs)
   set(kinds "")
   if(inputs)
     list(APPEND kinds READS_INPUT)
@@ -246,11 +251,11 @@ function(course_programs_of_kind variable)
   set(${variable} ${chosen} PARENT_SCOPE)
 endfunction()
 
+set(COURSE_NINJA_DEPFILE "${CMAKE_CURRENT_LIST_DIR}/ninja-depfile.cmake")
 # course_ninja_depfile(<target> <folders...>): with Ninja, when one of the folders holds a
 # character that Ninja cannot read in a dependency file ("&" above all), every compile of
 # <target> goes through ninja-depfile.cmake, which writes those paths in a form Ninja reads
 # (it says why); without it such an object is compiled again on every build.
-set(COURSE_NINJA_DEPFILE "${CMAKE_CURRENT_LIST_DIR}/ninja-depfile.cmake")
 function(course_ninja_depfile target)
   if(NOT CMAKE_GENERATOR MATCHES "Ninja" OR CMAKE_CXX_DEPFILE_FORMAT STREQUAL "msvc")
     return()

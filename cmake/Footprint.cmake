@@ -6,6 +6,7 @@
 # Elsewhere nothing.
 include_guard(GLOBAL)
 
+# course_footprint(<programs...>): as above.
 function(course_footprint)
   if(NOT COURSE_FLASH_BYTES)
     return()

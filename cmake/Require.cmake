@@ -9,6 +9,7 @@
 # folder is a target of its own.
 include_guard(GLOBAL)
 
+# course_require_packages(<target folder>): as above.
 function(course_require_packages folder)
   get_filename_component(target "${folder}" NAME)
   set(file "${folder}/packages")

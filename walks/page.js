@@ -788,14 +788,13 @@ function markersOf(current, regions) {
   for (const { variable, frame } of variablesOf(current)) {
     if (variable.address) shown.push({ variable, frame, start: address(variable.address), end: address(variable.address) + BigInt(variable.size) });
   }
-  const whose = (frame) => (frame ? `${frame.function}()'s` : "a global,");
   for (const { variable, frame, start, end } of shown) {
     const region = regionAt(regions, start);
     if (!region) continue;
     let label = `${variable.name} (${frame ? `${frame.function}()` : "global"})`;
     if (frame && variable.argument && region.frame !== frame) label = `${variable.name} (${frame.function}()'s argument)`;
     const targets = [];
-    for (const [path, target] of Object.entries(variable.pointers)) {
+    for (const target of Object.values(variable.pointers)) {
       const where = address(target.address);
       const into = shown.find((s) => where >= s.start && where < s.end);
       if (into && !target.function) targets.push(into.variable.name);

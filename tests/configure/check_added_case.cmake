@@ -17,6 +17,7 @@ endforeach()
 set(build "${WORK}/build")
 set(lesson "${WORK}/course/02-IDE&Enviroment/Source_vscode")
 
+# run(<command...>): runs it; what it said goes into said, and a failure stops the test with it.
 function(run)
   execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status
     TIMEOUT 300)
@@ -26,6 +27,7 @@ function(run)
   endif()
   set(said "${out}" PARENT_SCOPE)
 endfunction()
+# listed(<variable>): the output tests of Velmora that CTest lists.
 function(listed variable)
   run("${CMAKE_CTEST_COMMAND}" --test-dir "${build}" -N -R "^output[.]Velmora[.]")
   set(${variable} "${said}" PARENT_SCOPE)

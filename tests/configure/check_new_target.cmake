@@ -104,6 +104,8 @@ foreach(file settings toolchain)
   math(EXPR ${file}_last "${count} + 1")
 endforeach()
 set(last ${settings_last})
+# (The \${...} written out are the lines' own.)
+# cmake-lint: disable=W0106
 set(cases
   "an unknown setting|target.cmake|set(COURSE_NO_SUCH_THING ON)|target.cmake:${last}: COURSE_NO_SUCH_THING is no setting of a target"
   "CMake's own setting|target.cmake|set(CMAKE_CXX_COMPILER g++)|target.cmake:${last}: CMAKE_CXX_COMPILER is CMake's own: it belongs in the target's toolchain.cmake"

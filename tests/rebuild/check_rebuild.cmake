@@ -14,6 +14,7 @@
 #    exactly the objects that include it, after which there is again nothing to do.
 cmake_minimum_required(VERSION 3.20)
 
+# fail(<words...>): stops the test with the words as its message.
 function(fail)
   string(JOIN "" text ${ARGN})
   message(FATAL_ERROR "${text}")
@@ -31,6 +32,7 @@ function(run variable)
   set(${variable} "${out}" PARENT_SCOPE)
 endfunction()
 
+# nothing_to_do(<when>): stops the test if Ninja finds work in the build folder, saying when.
 function(nothing_to_do when)
   run(out "${NINJA}" -n -d explain)
   if(NOT out MATCHES "ninja: no work to do")

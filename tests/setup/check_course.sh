@@ -80,7 +80,7 @@ machine() {
 # run <exit status> <log> <standard error> [<variable>=<value>...] -- <arguments of ./course>
 # On the current machine; the log and standard error must be exactly these, and standard output
 # too when $stdout is set (for that run only).
-stdout=unset
+stdout="unset"
 run() {
   local status=$1 log=$2 stderr=$3 got=0 problems=()
   shift 3
@@ -98,7 +98,7 @@ run() {
   if [[ $stdout != unset ]]; then
     [[ $(cat "$machine/stdout") == "$stdout" ]] ||
       problems+=("it printed:" "$(cat "$machine/stdout")" "instead of:" "$stdout")
-    stdout=unset
+    stdout="unset"
   fi
   if ((${#problems[@]})); then
     printf 'FAILED: ./course %s on %s\n' "$*" "${machine##*/}"
@@ -317,7 +317,7 @@ COURSE="$machine/course/course" run 1 "" "course: no memory walks on '${no_walks
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${others[@]}")test-sanitize|test-clang|bench, ./course walks [<target>...], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course install|packages <command>..., or ./course suites)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${others[@]}")test-sanitize|test-clang|bench, ./course walks [<target>...], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course lint [<file>...], ./course install|packages <command>..., or ./course suites)" -- tests
 
 if ((failures)); then
   echo "check_course.sh: $failures of the runs of ./course above went wrong"
