@@ -18,14 +18,29 @@ endforeach()
 set(course "${WORK}/course")
 set(wrong "")
 
-# The new target: a copy of the 32-bit PC's folder, with a name, a build type and a footprint of
-# its own, said in its target.cmake alone.
-file(COPY "${course}/targets/x86-32/" DESTINATION "${course}/targets/pc-again")
+# The new target: a copy of the folder of a target whose programs run on this machine as they are
+# (a toolchain file of its own, no runner), with a name, a build type and a footprint of its own,
+# said in its target.cmake alone.
+include("${course}/cmake/Target.cmake")
+course_targets(targets)
+set(model "")
+foreach(candidate IN LISTS targets)
+  if(NOT model AND EXISTS "${course}/targets/${candidate}/toolchain.cmake")
+    course_target_facts("${course}/targets/${candidate}" fact_ NAMES)
+    if(NOT fact_COURSE_RUNNER)
+      set(model ${candidate})
+    endif()
+  endif()
+endforeach()
+if(NOT model)
+  message(FATAL_ERROR "no target of the course has a toolchain file and runs its programs here, to copy")
+endif()
+file(COPY "${course}/targets/${model}/" DESTINATION "${course}/targets/pc-again")
 set(target "${course}/targets/pc-again")
 file(WRITE "${target}/target.cmake" [=[
-# A second 32-bit PC, for the test of a new target.
+# A second target like the one it was copied from, for the test of a new target.
 set(COURSE_TARGET_NAME "PC again")
-set(COURSE_DESCRIPTION "The 32-bit PC once more")
+set(COURSE_DESCRIPTION "The same programs once more")
 set(COURSE_BUILD_TYPE Release)
 set(COURSE_SIZE size)
 set(COURSE_FLASH_BYTES 100000000)
@@ -36,7 +51,7 @@ execute_process(COMMAND bash "${course}/course" suites OUTPUT_VARIABLE suites RE
 if(NOT status EQUAL 0 OR NOT suites MATCHES "(^|\n)test-pc-again\n")
   list(APPEND wrong "./course suites does not list test-pc-again:\n${suites}")
 endif()
-file(STRINGS "${course}/targets/x86-32/packages" own REGEX "^[^#]")
+file(STRINGS "${course}/targets/${model}/packages" own REGEX "^[^#]")
 list(TRANSFORM own REPLACE ":.*" "")
 execute_process(COMMAND bash "${course}/course" packages test-pc-again OUTPUT_VARIABLE packages
   ERROR_VARIABLE errors RESULT_VARIABLE status)
