@@ -33,9 +33,12 @@ function(run variable)
 endfunction()
 
 # nothing_to_do(<when>): stops the test if Ninja finds work in the build folder, saying when.
+# Ninja runs for real: every build first checks that the lesson folders hold the files they held
+# (CMake's CONFIGURE_DEPENDS, for a case folder added: cmake/Course.cmake), which a dry run (-n)
+# cannot do and so counts as work; once checked, nothing else may be left.
 function(nothing_to_do when)
-  run(out "${NINJA}" -n -d explain)
-  if(NOT out MATCHES "ninja: no work to do")
+  run(out "${NINJA}" -d explain)
+  if(NOT out MATCHES "ninja: no work to do" OR out MATCHES "Re-running CMake")
     fail("${when}, Ninja still has work to do:\n${out}")
   endif()
 endfunction()
