@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""make_page.py <page.html> <trace.json> <lesson name> [<builds folder>]: writes a lesson's memory
-walk as one self-contained HTML page: page.html beside this script with its style (page.css),
-its scripts (SCRIPTS, below) and the traces put in. The trace given comes first; with <builds folder> (the folder of the course's build
-folders, build/), every trace of the same program that another build has recorded there
-(<builds folder>/*/walks/<program>.json, or else its tests' walk,
-<builds folder>/*/tests/walks/<program>/<program>.json) comes after it, one for each target, so
-that the page switches between targets. The page needs nothing but itself: no server, no
-network."""
+"""make_page.py <page.html> <trace.json> <lesson name> [<builds folder> [<target>...]]: writes a
+lesson's memory walk as one self-contained HTML page: page.html beside this script with its style
+(page.css), its scripts (SCRIPTS, below) and the traces put in. The trace given comes first; with
+<builds folder> (the folder of the course's build folders, build/), every trace of the same
+program that another build has recorded there (<builds folder>/*/walks/<program>.json, or else
+its tests' walk, <builds folder>/*/tests/walks/<program>/<program>.json) comes after it, one for
+each target, in
+the order of the targets given (the course's, which the build passes on), other build folders
+after them, so that the page switches between targets. The page needs nothing but itself: no
+server, no network."""
 import glob
 import json
 import os
@@ -17,8 +19,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The page's scripts, in the order they run: each is a plain script, all share the page's scope.
 SCRIPTS = ["page-common.js", "page-panels.js", "page-memory.js", "page-map.js", "page-compare.js",
            "page-navigation.js"]
-# The targets in the order the course teaches them; other build folders after them.
-ORDER = ["default", "x86-32", "cortex-m3", "powerpc"]
 
 
 def read(path):
@@ -26,7 +26,7 @@ def read(path):
         return file.read()
 
 
-def traces_of(own, builds):
+def traces_of(own, builds, order=()):
     """The trace given, then one of each other target's, in the course's order."""
     traces = [json.loads(read(own))]
     if not builds:
@@ -37,7 +37,7 @@ def traces_of(own, builds):
 
     def course_order(path):
         preset = os.path.relpath(path, builds).split(os.sep)[0]
-        return (ORDER.index(preset) if preset in ORDER else len(ORDER), preset,
+        return (order.index(preset) if preset in order else len(order), preset,
                 os.sep + "tests" + os.sep in path[len(builds):])
 
     found = sorted(glob.glob(made) + glob.glob(tested), key=course_order)
@@ -81,12 +81,12 @@ def page(traces, lesson):
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
-        sys.exit("usage: make_page.py <page.html> <trace.json> <lesson name> [<builds folder>]")
+    if len(sys.argv) < 4:
+        sys.exit("usage: make_page.py <page.html> <trace.json> <lesson name> [<builds folder> [<target>...]]")
     out, own, lesson = sys.argv[1:4]
-    builds = sys.argv[4] if len(sys.argv) == 5 else None
+    builds = sys.argv[4] if len(sys.argv) > 4 else None
     try:
-        html = page(traces_of(own, builds), lesson)
+        html = page(traces_of(own, builds, sys.argv[5:]), lesson)
     except (OSError, ValueError, KeyError) as error:
         sys.exit(f"make_page.py: {own}: no page: {error}")
     temporary = out + ".new"

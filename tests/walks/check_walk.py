@@ -28,7 +28,7 @@ import walk  # noqa: E402  pylint: disable=wrong-import-position
 
 
 def shown_value(trace, record):
-    """What the page's table shows as a value: the rule of page.js's shownValue()."""
+    """What the page's table shows as a value: the rule of page-common.js's shownValue()."""
     if record["where"] == "optimized out":
         return record["value"]
     layout = trace["layouts"][record["layout"]]
