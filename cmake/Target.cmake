@@ -71,11 +71,26 @@
 #   COURSE_WALK_UNBUFFER         (target.cmake) the gdb command that makes standard output
 #                                unbuffered when main starts, for the memory walks. Default: a
 #                                call of setvbuf(), which a hosted C library has.
+#   COURSE_WALK_INPUT_READ       (target.cmake) a gdb expression whose value is how many bytes of
+#                                its standard input the program has taken, for the memory walks,
+#                                which show the input read so far. Default: glibc's (the file
+#                                position of descriptor 0, less what stdin's buffer holds unread).
+#   COURSE_WALK_NOTES            (target.cmake) sentences a student needs to read the addresses in
+#                                a memory walk on this target, one a list item (no "|" in them),
+#                                shown with every walk. Default: none.
+#   COURSE_WALK_BOARD, COURSE_WALK_FRAMED  (target.cmake) on a board whose console is on the
+#                                emulator's standard streams only for a memory walk: the command
+#                                that starts the board halted for gdb so (as COURSE_GDB_BOARD),
+#                                and ON where that console frames its line for the course's runner,
+#                                which targets/shared/host/gdb-stub then speaks for the walk.
+#                                Default: the debugger's COURSE_GDB_BOARD, and OFF.
 #   COURSE_NO_WALKS              (target.cmake) why a target with a debugger has no memory walks.
 #                                Default: empty: it has them (walks/). Set in target.cmake itself,
 #                                on a line of its own: ./course reads it there, before any build.
 #   COURSE_MEMORIES              (target.cmake) a board's memories, as its linker lays the image out
-#                                on them: one "<name> <first address> <size in bytes>" a memory,
+#                                on them (and its registers, where the lesson's data lies near
+#                                them): one "<name> <first address> <size in bytes>" a memory,
+#                                the name maybe of several words, the addresses as gdb shows them,
 #                                as set(COURSE_MEMORIES "flash 0x00000000 0x400000"
 #                                "RAM 0x20000000 0x400000"). The memory walks' map of the address
 #                                space draws them whole around the image's sections and the
