@@ -201,7 +201,7 @@ def record(settings):
     max_steps = getattr(description, "MAX_STEPS", MAX_STEPS)
     recorder = record_steps.Recorder(lesson, values, heap,
                                      lesson.globals(getattr(description, "GLOBALS", None), description_file),
-                                     session.progress, max_steps)
+                                     session.progress, max_steps, layout["stack top"]["address"])
     cut = recorder.walk()
     status = None
     if cut is None:
@@ -210,8 +210,8 @@ def record(settings):
         cut_text = None
         # main is the outermost frame gdb knows, which it cannot finish: what it returned is
         # what the program's end hands on, its exit status.
-        recorder.returned.append({"function": "main",
-                                  "value": str(status) if status is not None else "<unavailable>"})
+        recorder.notes.append({"id": None, "function": "main",
+                               "value": str(status) if status is not None else "<unavailable>"})
     else:
         cut_text = cut_sentence(cut, max_steps, session)
         ended = "cut"
@@ -223,7 +223,7 @@ def record(settings):
     # The last step: the program has ended (or been stopped), everything it wrote is there.
     recorder.steps.append({"file": None, "line": None, "stack": [], "globals": [],
                            "output": len(output), "input read": session.read, "ended": ended,
-                           "exit status": status, **recorder.calls()})
+                           "exit status": status, **recorder.calls(recorder.gone_at_end() if cut is None else [])})
     sources = {}
     for step in recorder.steps:
         for frame in step["stack"]:
@@ -274,6 +274,8 @@ def main():
         record(Settings())
     except gdb.GdbError as error:
         say(str(error))
+    except OSError as error:
+        say(f"cannot write {error.filename}: {error.strerror} (is the build folder writable?)")
     except (gdb.error, gdb.MemoryError) as error:
         say(f"gdb failed while walking ({error}): walk it again; if it fails the same way, "
             "report it with this line")

@@ -198,17 +198,28 @@ class Heap:
         return int(gdb.Value(self.curbrk).cast(pointer.pointer()).dereference())
 
 
-def frame_top(frame):
-    """The address just above a frame: the stack pointer of its caller before the call (gdb's
-    "frame at"), so that the frame is [its stack pointer, this)."""
+def frame_top(frame, stack_top):
+    """The address just above a frame: its caller's stack pointer before the call (gdb's "frame
+    at"), so that the frame is [its stack pointer, this). For the outermost frame gdb knows
+    (main), whose caller gdb does not show, it asks gdb of the frame itself; where gdb cannot
+    read that (on the ATmega328P it reads past the end of RAM for main's caller), the frame
+    reaches up to the stack's top."""
+    older = frame.older()
+    if older is not None:
+        try:
+            return hex(int(older.read_register("sp")))
+        except (gdb.error, ValueError):
+            pass
     selected = gdb.selected_frame()
     try:
         frame.select()
         text = gdb.execute("info frame", to_string=True)
+    except gdb.error:  # gdb.MemoryError among them
+        return stack_top
     finally:
         selected.select()
     match = re.search(r"frame at (0x[0-9a-f]+)", text)
-    return hex(int(match.group(1), 16)) if match else None
+    return hex(int(match.group(1), 16)) if match else stack_top
 
 
 def address_map(memories_setting):

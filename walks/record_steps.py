@@ -149,18 +149,23 @@ def arguments(values, frame):
     return found
 
 
-class Returned(gdb.FinishBreakpoint):
-    """Where a call of a lesson's function returns to its caller: notes the function and the
-    value it returned (gdb's finish value; None for a void function) and lets the program go on,
-    whatever the walk was doing (a step, or finishing a function stepped over)."""
+def is_void(frame):
+    function = frame.function()
+    return function is None or function.type.target().code == gdb.TYPE_CODE_VOID
 
-    def __init__(self, frame, name, into):
+
+class Returned(gdb.FinishBreakpoint):
+    """Where a call of a lesson's function returns to its caller: notes the call (by its frame's
+    id) and the value it returned (gdb's finish value; None for a void function) and lets the
+    program go on, whatever the walk was doing (a step, or finishing a function stepped over)."""
+
+    def __init__(self, frame, frame_id, notes):
         super().__init__(frame, internal=True)
         self.silent = True
-        self.name = name
-        self.into = into
-        function = frame.function()
-        self.void = function is None or function.type.target().code == gdb.TYPE_CODE_VOID
+        self.frame_id = frame_id
+        self.name = short_name(frame)
+        self.notes = notes
+        self.void = is_void(frame)
 
     def stop(self):
         value = None
@@ -170,19 +175,125 @@ class Returned(gdb.FinishBreakpoint):
                     self.return_value.format_string(pretty_structs=False, max_elements=200)
             except gdb.error:
                 value = "<unavailable>"
-        self.into.append({"function": self.name, "value": value})
+        self.notes.append({"id": self.frame_id, "function": self.name, "value": value})
         return False
 
     def out_of_scope(self):
-        pass  # the call ended another way (the program ended in it): nothing returned
+        pass  # the call ended another way, or gdb lost sight of its frame: the walk sees it gone
+
+
+def finished_value(text, void):
+    """The value that gdb's finish says a function returned ("Value returned is $1 = 30"): None
+    for a void function, "<unavailable>" where gdb did not say."""
+    if void:
+        return None
+    for line in text.splitlines():
+        if line.startswith("Value returned is ") and " = " in line:
+            return line.split(" = ", 1)[1]
+    return "<unavailable>"
+
+
+class Ends:
+    """Where calls end, known without gdb's reading of the stack, which an optimising build can
+    defeat (the ATmega328P's: gdb cannot always find a function's caller there): main's return,
+    by a breakpoint where main returns to, and each call of a function the walk steps over, by
+    one where that call returns to, set as the call begins (at a function's first instruction
+    gdb still finds its caller)."""
+
+    def __init__(self, lesson, step_over):
+        self.main_returned = False
+        self.knows_main = False
+        self.returns = {}  # the stepped-over calls under way: their return's breakpoints, by frame
+        self.entries = []
+        self.lesson = lesson
+        self.watch_main()
+        for name in step_over:
+            symbol = gdb.lookup_global_symbol(name) or gdb.lookup_static_symbol(name)
+            if symbol is not None and symbol.addr_class == gdb.SYMBOL_LOC_BLOCK:
+                self.entries.append(CallBegins(int(symbol.value().address), self))
+
+    def watch_main(self):
+        """At main's first stop: a breakpoint where it returns to. (gdb shows no frame beyond main
+        unless asked to.)"""
+        gdb.execute("set backtrace past-main on", to_string=True)
+        try:
+            caller = gdb.selected_frame().older()
+            if caller is not None:
+                MainReturns(caller.pc(), self)
+                self.knows_main = True
+        except gdb.error:
+            pass
+        finally:
+            gdb.execute("set backtrace past-main off", to_string=True)
+
+    def begun(self, entry_sp, return_pc):
+        self.returns[entry_sp] = CallReturns(return_pc, entry_sp)
+
+    def way_back(self):
+        """Whether the return of a call stepped over is watched."""
+        return bool(self.returns)
+
+    def forget(self):
+        """The calls whose stack the program has left have returned: their breakpoints go."""
+        for entry_sp in list(self.returns):
+            if int(gdb.parse_and_eval("$sp")) > entry_sp:
+                breakpoint = self.returns.pop(entry_sp)
+                if breakpoint.is_valid():
+                    breakpoint.delete()
+
+
+class MainReturns(gdb.Breakpoint):
+    """Where main returns to: once there, main has returned."""
+
+    def __init__(self, pc, ends):
+        super().__init__(f"*{pc:#x}", internal=True)
+        self.silent = True
+        self.ends = ends
+
+    def stop(self):
+        self.ends.main_returned = True
+        return True
+
+
+class CallBegins(gdb.Breakpoint):
+    """The first instruction of a function the walk steps over: notes where the call returns to,
+    and goes on."""
+
+    def __init__(self, address, ends):
+        super().__init__(f"*{address:#x}", internal=True)
+        self.silent = True
+        self.ends = ends
+
+    def stop(self):
+        frame = gdb.newest_frame()
+        caller = frame.older()
+        if caller is not None:
+            self.ends.begun(int(frame.read_register("sp")), caller.pc())
+        return False
+
+
+class CallReturns(gdb.Breakpoint):
+    """Where a call of a function stepped over returns to: the program stops there once the
+    stack has come back above where it was when the call began (not at a deeper call's return
+    to the same place)."""
+
+    def __init__(self, pc, entry_sp):
+        super().__init__(f"*{pc:#x}", internal=True, temporary=False)
+        self.silent = True
+        self.entry_sp = entry_sp
+
+    def stop(self):
+        return int(gdb.parse_and_eval("$sp")) > self.entry_sp
 
 
 class Recorder:
     """The steps of a walk, recorded one by one. `progress()` gives the program's output and
     input so far, as (bytes written, bytes of the input read)."""
 
-    def __init__(self, lesson, values, heap, globals_, progress, max_steps):
+    def __init__(self, lesson, values, heap, globals_, progress, max_steps, stack_top):
         self.lesson = lesson
+        self.ends = Ends(lesson, lesson.step_over)
+        self.stack_top = stack_top
         self.values = values
         self.heap = heap
         self.globals = globals_
@@ -195,8 +306,11 @@ class Recorder:
         self.places = set()   # where each frame stood at the last step
         self.callers = set()  # where the frames that had made a call stood
         self.entered = []     # the calls that began since the last step
-        self.returned = []    # the calls that returned since the last step (Returned notes them)
+        self.notes = []       # the returns seen since the last step, as they came
         self.watched = []     # the Returned breakpoints, kept alive while their calls last
+        self.names = {}       # each frame id's function
+        self.void = {}        # whether each frame id's function returns nothing
+        self.tops = {}        # each call's frame top, by its frame's id
 
     def identify(self, frames):
         """A number for each frame that stays the same while the call lasts: the same function at
@@ -222,35 +336,52 @@ class Recorder:
             return []
         return [i // 2 for i in range(0, len(before), 2) if before[i:i + 2] != record["bytes"][i:i + 2]]
 
-    def enter(self, frame):
-        """A call of a lesson's function has begun: noted with its arguments, and watched for its
-        return."""
-        name = short_name(frame)
-        self.entered.append({"function": name, "arguments": arguments(self.values, frame)})
+    def enter(self, frame, frame_id=None):
+        """A call of a lesson's function has begun: noted with its arguments, and (a call the walk
+        steps into, `frame_id` its frame's) watched for its return."""
+        self.entered.append({"function": short_name(frame), "arguments": arguments(self.values, frame)})
+        if frame_id is None:
+            return
+        self.void[frame_id] = is_void(frame)
         try:
-            self.watched.append(Returned(frame, name, self.returned))
+            self.watched.append(Returned(frame, frame_id, self.notes))
         except (ValueError, RuntimeError, gdb.error):
-            pass  # the outermost frame, or one gdb cannot return from: no return to note
+            pass  # the outermost frame (main), or one gdb cannot return from: seen gone all the same
         self.watched = [b for b in self.watched if b.is_valid()]
 
-    def calls(self):
-        """What began and what returned since the last step, for the step being recorded."""
-        found = {"entered": self.entered, "returned": list(self.returned)}
+    def calls(self, gone=()):
+        """What began and what returned since the last step, for the step being recorded. `gone`
+        are the ids of the frames that were there at the last step and are no more, innermost
+        first: each has returned, with the value gdb noted as it returned, or, where gdb did not
+        see it return (an optimising build may hide that from it), without one."""
+        noted = {note["id"] for note in self.notes if note["id"] is not None}
+        returned = [{"function": self.names[i],
+                     "value": None if self.void.get(i) else "<unavailable>"}
+                    for i in gone if i not in noted]
+        returned += [{"function": note["function"], "value": note["value"]} for note in self.notes
+                     if note["id"] is None or note["id"] in gone]
+        found = {"entered": self.entered, "returned": returned}
         self.entered = []
-        self.returned.clear()
+        self.notes.clear()
         return found
 
     def record(self):
         frames = self.lesson.frames()
         self.places = {place(frame) for frame in frames}
         self.callers = {place(frame) for frame in frames[1:]}
-        known = {i for _, i in self.frame_ids}
+        before = [i for _, i in reversed(self.frame_ids)]  # innermost first
         ids = self.identify(frames)
         for frame, frame_id in reversed(list(zip(frames, ids))):
-            if frame_id not in known:
-                self.enter(frame)
+            self.names[frame_id] = short_name(frame)
+            if frame_id not in before:
+                self.enter(frame, frame_id)
         stack = []
         for frame, frame_id in zip(frames, ids):
+            # A frame's top stays where it is while its call lasts: the one gdb gave first is
+            # kept. (Where an optimising build pushes a call's arguments inside a function,
+            # gdb's reading of the frame moves with the stack pointer on some targets.)
+            if frame_id not in self.tops:
+                self.tops[frame_id] = record_map.frame_top(frame, self.stack_top)
             sal = frame.find_sal()
             variables = frame_variables(self.values, frame, sal.line)
             for record in variables:
@@ -258,7 +389,7 @@ class Recorder:
             stack.append({"function": short_name(frame), "id": frame_id,
                           "file": self.lesson.path(sal.symtab), "line": sal.line,
                           "stack pointer": hex(int(frame.read_register("sp"))),
-                          "frame top": record_map.frame_top(frame), "variables": variables})
+                          "frame top": self.tops[frame_id], "variables": variables})
         found = []
         for symbol in self.globals:
             record = self.values.variable(symbol.name, symbol.value(), "static")
@@ -269,22 +400,40 @@ class Recorder:
         self.steps.append({"file": stack[0]["file"], "line": stack[0]["line"], "stack": stack,
                            "globals": found, "output": written, "input read": read,
                            "stack pointer": stack[0]["stack pointer"],
-                           "heap end": hex(end) if end is not None else None, **self.calls()})
+                           "heap end": hex(end) if end is not None else None,
+                           **self.calls([i for i in before if i not in ids])})
 
     def settle(self):
         """After a step: out of any code that is not the lesson's, or not to be stepped into, and
         on to the start of a line. False when main has returned."""
         returned_to = None
         for _ in range(10000):
-            if not alive():
+            if not alive() or self.ends.main_returned:
                 return False
             frame = gdb.selected_frame()
             if not self.lesson.stepped_into(frame):
-                if not any(self.lesson.stepped_into(f) for f in outer(frame)):
+                seen_out = any(self.lesson.stepped_into(f) for f in outer(frame))
+                if not seen_out and not self.ends.knows_main:
                     return False  # main has returned: only the C library's exit is left
-                if self.lesson.owns(frame):
+                stepped_over = short_name(frame) if self.lesson.owns(frame) else None
+                void = is_void(frame)
+                value = None if void else "<unavailable>"
+                if stepped_over:
                     self.enter(frame)  # a lesson's function stepped over: its call still shows
-                gdb.execute("finish", to_string=True)
+                if stepped_over and not seen_out and self.ends.way_back():
+                    # gdb cannot see who called it (an optimising build for the ATmega328P hides
+                    # that from it), so it cannot finish it: on to where the call returns, noted
+                    # when it began, and without its value.
+                    gdb.execute("continue", to_string=True)
+                else:
+                    try:
+                        said = gdb.execute("finish", to_string=True)
+                    except gdb.error:
+                        return False  # the outermost frame: main has returned into it
+                    value = finished_value(said, void)
+                self.ends.forget()
+                if stepped_over:
+                    self.notes.append({"id": None, "function": stepped_over, "value": value})
                 if alive():
                     # Back at the line that made the call (in its middle, or at a line table
                     # entry of its own for the rest of it): that line has had its stop.
@@ -304,6 +453,30 @@ class Recorder:
         raise gdb.GdbError("could not find the way back to the lesson's code after 10000 steps "
                            "in other code")
 
+    def gone_at_end(self):
+        """The calls on the stack at the last step, but main, innermost first: all have returned
+        by the program's end (main's own return is noted with the exit status)."""
+        return [i for _, i in reversed(self.frame_ids)][:-1]
+
+    def steady(self):
+        """At a stop where gdb cannot find the way from the innermost frame out to main, as where
+        an optimising build for the ATmega328P has pushed a call's arguments and not yet taken
+        them back (gdb reads a frame there as if the stack pointer had not moved): on by an
+        instruction at a time within the same line (without entering a call) until it can, for
+        a few instructions at most."""
+        for _ in range(8):
+            frames = self.lesson.frames()
+            if not frames or short_name(frames[-1]) == "main":
+                return
+            frame = gdb.selected_frame()
+            line = (function_name(frame), frame.find_sal().line)
+            gdb.execute("nexti", to_string=True)
+            if not alive():
+                return
+            frame = gdb.selected_frame()
+            if (function_name(frame), frame.find_sal().line) != line:
+                return  # the line has ended: as it is, then
+
     def walk(self):
         """Steps until main returns, or the walk is as long as a walk may be. Returns None, or
         where it was cut: (step, file, line, function)."""
@@ -317,5 +490,8 @@ class Recorder:
             except gdb.error:
                 return None
             if not self.settle():
+                return None
+            self.steady()
+            if not alive():
                 return None
             self.record()

@@ -2,8 +2,9 @@
 # its target.cmake: course_uart_console(<program> <the board's UART driver>) adds it to a program.
 #
 # Two consoles on the same driver (uart.h), chosen by COURSE_PLAIN_CONSOLE:
-#   OFF  the framed console (framed_console.cpp), which the course's runner speaks: the tests and
-#        ./course run tell standard output from standard error and see the exit status.
+#   OFF  the framed console (framed_console.cpp), which the course's runner speaks: the tests,
+#        ./course run and the memory walks tell standard output from standard error and see the
+#        exit status.
 #   ON   the plain console (plain_console.cpp), for a real board at a serial terminal program
 #        (screen, minicom, picocom, an IDE's serial monitor): the program's text and nothing else.
 #        ./course flash builds so.
@@ -18,6 +19,21 @@ if(COURSE_PLAIN_CONSOLE)
   set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/../host/run-emulator" ${COURSE_UART_BOARD}
     -monitor none -serial stdio ${COURSE_UART_BOARD_LOAD})
 endif()
+
+# The memory walks: the board started halted for gdb with its serial line on the emulator's
+# standard streams, which targets/shared/host/gdb-stub connects to the walk's files, speaking the
+# framed console's protocol where the build has it (COURSE_WALK_FRAMED). The console's streams are
+# unbuffered already (console_streams.cpp), so that the walk has nothing to do for it (gdb's echo
+# of nothing stands for that), and the console counts the input it hands the program.
+set(COURSE_WALK_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../host/gdb-stub" ${COURSE_UART_BOARD}
+  -monitor none -serial stdio -S -gdb unix:@SOCKET@,server=on,wait=off ${COURSE_UART_BOARD_LOAD})
+if(COURSE_PLAIN_CONSOLE)
+  set(COURSE_WALK_FRAMED OFF)
+else()
+  set(COURSE_WALK_FRAMED ON)
+endif()
+set(COURSE_WALK_UNBUFFER "echo")
+set(COURSE_WALK_INPUT_READ "course_input_read")
 
 # A write to the UART cannot fail, so the course's output check has nothing to find here; whether
 # the output reaches the host's file or pipe is the runner's to check, and it says so the same way.
