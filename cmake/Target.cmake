@@ -105,8 +105,18 @@
 #   COURSE_WALK_UNBUFFER         the gdb command that makes standard output unbuffered when main
 #                                starts, for the memory walks. Default: a call of setvbuf(), which a
 #                                hosted C library has.
-#   COURSE_MEMORIES              a board's memories, as its linker lays the image out on them: one
-#                                "<name> <first address> <size in bytes>" a memory, as
+#   COURSE_WALK_INPUT_READ       a gdb expression whose value is how many bytes of its standard
+#                                input the program has taken, for the memory walks, which show the
+#                                input read so far. Default: glibc's (the file position of
+#                                descriptor 0, less what stdin's buffer holds unread); on a board
+#                                whose console is on its UART, the console's own count.
+#   COURSE_WALK_NOTES            sentences a student needs to read the addresses in a memory walk
+#                                on this target, one a list item (no "|" in them), shown with every
+#                                walk. Default: none.
+#   COURSE_MEMORIES              a board's memories, as its linker lays the image out on them (and
+#                                its registers, where the lesson's data lies near them): one
+#                                "<name> <first address> <size in bytes>" a memory, the name maybe
+#                                of several words, the addresses as gdb shows them, as
 #                                set(COURSE_MEMORIES "flash 0x00000000 0x400000"
 #                                "RAM 0x20000000 0x400000"). The memory walks' map of the address
 #                                space draws them whole around the image's sections and the stack,

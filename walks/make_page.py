@@ -26,12 +26,9 @@ def read(path):
         return file.read()
 
 
-def traces_of(own, builds, order=()):
-    """The trace given, then one of each other target's, in the course's order."""
-    traces = [json.loads(read(own))]
-    if not builds:
-        return traces
-    program = traces[0]["program"]
+def candidates(program, builds, order=()):
+    """Every trace of the program that a build folder in `builds` holds: made by its walks target
+    or by its tests, in the course's order of targets."""
     made = os.path.join(glob.escape(builds), "*", "walks", f"{program}.json")
     tested = os.path.join(glob.escape(builds), "*", "tests", "walks", program, f"{program}.json")
 
@@ -40,9 +37,17 @@ def traces_of(own, builds, order=()):
         return (order.index(preset) if preset in order else len(order), preset,
                 os.sep + "tests" + os.sep in path[len(builds):])
 
-    found = sorted(glob.glob(made) + glob.glob(tested), key=course_order)
+    return sorted(glob.glob(made) + glob.glob(tested), key=course_order)
+
+
+def traces_of(own, builds, order=()):
+    """The trace given, then one of each other target's, in the course's order."""
+    traces = [json.loads(read(own))]
+    if not builds:
+        return traces
+    program = traces[0]["program"]
     names = {traces[0]["target"]["name"]}
-    for path in found:
+    for path in candidates(program, builds, order):
         if os.path.realpath(path) == os.path.realpath(own):
             continue
         try:
@@ -55,6 +60,12 @@ def traces_of(own, builds, order=()):
             # Made by an older recorder: its trace may lack what the page draws now.
             print(f"make_page.py: left out {path}: an older recorder made it "
                   f"(./course walks makes it again)", file=sys.stderr)
+            continue
+        if trace.get("sources") != traces[0].get("sources"):
+            # Walked before the lesson's last edit (or after it, where this one is older): the
+            # page shows one version of the program.
+            print(f"make_page.py: left out {path}: it walked another version of the lesson's "
+                  f"source (./course walk {program} <target> walks it again)", file=sys.stderr)
             continue
         names.add(trace["target"]["name"])
         traces.append(trace)

@@ -57,3 +57,8 @@ set(COURSE_WALK_UNBUFFER "set var '(anonymous namespace)::out'.size = 1")
 
 # The bench counts op-calc's instructions on this board, every one that QEMU logs.
 set(COURSE_BENCH ON)
+
+# How much of its input a program has read, for the memory walks: what the console's stdin has
+# taken from the host (picolibc's buffered stream counts it, in pos), less what its buffer still
+# holds unread (len - off).
+set(COURSE_WALK_INPUT_READ "'(anonymous namespace)::in'.pos - ('(anonymous namespace)::in'.len - '(anonymous namespace)::in'.off)")

@@ -53,6 +53,7 @@ set(COURSE_FLASH_FORMAT binary)
 set(COURSE_FLASH_START 0x08000000)
 set(COURSE_FLASH_NO_BOARD "flash-stlink: no STM32F1 board answers: plug the ST-Link into a USB port of this PC and wire it to the board (SWDIO, SWCLK, GND, 3.3V; a Nucleo has its own), then try again")
 
-# The memory walks' recorder reads a board's console from files; this board's console speaks the
-# runner's framing protocol on the USART, as the ATmega328P's does.
-set(COURSE_NO_WALKS "the board's console speaks the runner's framing protocol, which the walks' recorder does not")
+# The memory walks' map: the chip's flash and RAM, as the linker lays the image out on them.
+set(COURSE_MEMORIES "flash 0x08000000 ${COURSE_FLASH_BYTES}" "RAM 0x20000000 ${COURSE_RAM_BYTES}")
+set(COURSE_WALK_NOTES
+  "The STM32F1's flash starts at 0x08000000 (the chip also shows it at 0, where the core reads its vector table) and its RAM at 0x20000000: 8 KiB on the emulated STM32F100RB, the stack at its top, growing down.")

@@ -3,8 +3,9 @@
 # and course_uart_console(<program> <the board's UART driver>) adds it to each program.
 #
 # Two consoles on the same driver (uart.h), chosen by COURSE_PLAIN_CONSOLE:
-#   OFF  the framed console (framed_console.cpp), which the course's runner speaks: the tests and
-#        ./course run tell standard output from standard error and see the exit status.
+#   OFF  the framed console (framed_console.cpp), which the course's runner speaks: the tests,
+#        ./course run and the memory walks tell standard output from standard error and see the
+#        exit status.
 #   ON   the plain console (plain_console.cpp), for a real board at a serial terminal program
 #        (screen, minicom, picocom, an IDE's serial monitor): the program's text and nothing else.
 #        ./course flash builds so. Its programs run on the emulated board (COURSE_BOARD) with the
@@ -31,6 +32,28 @@ if(COURSE_UARTS)
     list(APPEND COURSE_UART_LINES_BEFORE -serial null)
     math(EXPR _line "${_line} + 1")
   endwhile()
+endif()
+
+# The memory walks: the board started halted for gdb with its serial line on the emulator's
+# standard streams, which targets/shared/host/gdb-stub connects to the walk's files, speaking the
+# framed console's protocol where the build has it (COURSE_WALK_FRAMED). The console's streams are
+# unbuffered already (console_streams.cpp), so that the walk has nothing to do for it (gdb's echo
+# of nothing stands for that), and the console counts the input it hands the program.
+# (COURSE_WALK_BOARD and COURSE_WALK_FRAMED are this file's, not a target's: walks/ reads them.
+# The two settings below are defaults for such a board, which its target.cmake may still give.)
+set(COURSE_WALK_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../host/gdb-stub" ${COURSE_BOARD}
+  -monitor none ${COURSE_UART_LINES_BEFORE} -serial stdio -S -gdb unix:@SOCKET@,server=on,wait=off
+  ${COURSE_BOARD_LOAD})
+if(COURSE_PLAIN_CONSOLE)
+  set(COURSE_WALK_FRAMED OFF)
+else()
+  set(COURSE_WALK_FRAMED ON)
+endif()
+if(NOT COURSE_WALK_UNBUFFER)
+  set(COURSE_WALK_UNBUFFER "echo")
+endif()
+if(NOT COURSE_WALK_INPUT_READ)
+  set(COURSE_WALK_INPUT_READ "course_input_read")
 endif()
 
 # A write to the UART cannot fail, so the course's output check has nothing to find here; whether
