@@ -23,28 +23,26 @@ else()
 endif()
 
 # course_silent_note(<variable> <program>): what the run script says before a program that prints
-# nothing (its lesson's expected/run/stdout is empty): that it prints nothing, and where its
-# memory is seen: its gdb session (Debugger.cmake) and its memory walk (walks/), in this build
+# nothing (of the kind PRINTS_NOTHING in its lesson's record): that it prints nothing, and where
+# its memory is seen: its gdb session (Debugger.cmake) and its memory walk (walks/), in this build
 # where it has them, else on this PC.
 function(course_silent_note variable program)
-  course_lesson_dir(lesson ${program})
-  set(note "")
-  if(EXISTS "${lesson}/expected/run/stdout")
-    file(SIZE "${lesson}/expected/run/stdout" size)
-  endif()
-  if(NOT EXISTS "${lesson}/expected/run/stdout" OR NOT size EQUAL 0)
+  course_lesson_get(kinds ${program} KINDS)
+  if(NOT "PRINTS_NOTHING" IN_LIST kinds)
     set(${variable} "" PARENT_SCOPE)
     return()
   endif()
+  course_lesson_get(session ${program} SESSION)
+  course_lesson_get(walk ${program} WALK)
   set(lines "${program} prints nothing: what it does is seen in its memory.")
   if(TARGET gdb-${program})
     list(APPEND lines "In gdb, stopped where its memory is complete:"
       "  ${_course_build} --target gdb-${program}")
-  elseif(EXISTS "${lesson}/${program}.gdb")
+  elseif(session)
     list(APPEND lines "This target has no debugger (${COURSE_NO_DEBUGGER}); in gdb on this PC:"
       "  cmake --build --preset default --target gdb-${program}")
   endif()
-  if(EXISTS "${lesson}/memory-walk.py")
+  if(walk)
     if(program IN_LIST COURSE_WALKS AND _course_here)
       set(walk "./course walk ${program}")
       if(NOT _course_here STREQUAL "default")

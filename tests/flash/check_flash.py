@@ -12,7 +12,8 @@ the board's port. That file must hold the whole image (every byte of the program
 what the emulated board runs: QEMU loads the same program and its flash is read back (the
 monitor's pmemsave), byte for byte. Then
 the tool fails as it does with no board at the other end, and the command must fail with
-<connect> as its last line; with no port at all (for a board on a serial port), with <no-port>.
+<connect> as its last line ("@PORT@" in it for the port tried); with no port at all (for a board
+on a serial port), with <no-port>.
 """
 import argparse
 import os
@@ -195,7 +196,7 @@ def main():
 
     # No board at the other end: the tool fails; the command says in one line what to connect.
     cases = [("the tool finds no board", dict(env, FLASH_FAILS=f"{args.tool}: no board here"),
-              args.connect)]
+              args.connect.replace("@PORT@", PORT))]
     if args.no_port:
         cases.append(("no port at all", dict({k: v for k, v in env.items() if k != "COURSE_FLASH_PORT"},
                                              COURSE_SERIAL_PORTS="/nonexistent/tty*"), args.no_port))

@@ -40,10 +40,12 @@ case $stdout in
   closed) exec "$@" >&- ;;
   dead-pipe)
     # A named pipe opened for reading and writing (so that opening it does not wait for a
-    # reader), then a write end, then the read end closed: nobody will ever read.
+    # reader), then a write end, then the read end closed: nobody will ever read. (Reading and
+    # writing the same pipe is the point here.)
     pipe="$output.pipe"
     rm -f "$pipe"
     mkfifo "$pipe"
+    # shellcheck disable=SC2094
     exec 4<>"$pipe" 5>"$pipe" 4<&-
     rm -f "$pipe"
     # SIGPIPE as a user's shell hands it on; the shell running this script may have ignored it,

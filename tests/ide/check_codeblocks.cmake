@@ -6,9 +6,9 @@
 # the course's (these checks alone need no Code::Blocks). Code::Blocks asks which compiler to use
 # on its first start; the prepared configuration, in a throw-away home, answers it (GCC, master
 # path /usr) and lets several Code::Blocks run at once (by default a second one, in a test of
-# another suite, waits on a dialog saying another instance runs, for ever): the course's own
-# (targets/default/codeblocks.conf, which ./course codeblocks gives it too). It runs on a virtual
-# X server of its own (with-xvfb.sh), with no crash handler: a crash would otherwise wait in a
+# another suite, waits on a dialog saying another instance runs, for ever): the target's own
+# (COURSE_CODEBLOCKS_CONFIG, which ./course codeblocks gives it too). It runs on a virtual X
+# server of its own (with-xvfb.sh), with no crash handler: a crash would otherwise wait in a
 # dialog that nobody sees. Its own logs (codeblocks.log) are shown when a build fails.
 cmake_minimum_required(VERSION 3.20)
 

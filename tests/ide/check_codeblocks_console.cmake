@@ -9,6 +9,7 @@
 #         -P check_codeblocks_console.cmake
 cmake_minimum_required(VERSION 3.20)
 
+# fail(<words...>): stops the test with the words as its message.
 function(fail)
   string(JOIN "" text ${ARGN})
   message(FATAL_ERROR "${text}")
@@ -23,14 +24,14 @@ if(NOT readme MATCHES "From a console[^`]*`(\\./course codeblocks [^`]+)`")
 endif()
 set(command "${CMAKE_MATCH_1}")
 
-# copy_course(<folder>): what ./course reads, and the lesson, where they stand in the course.
 file(REMOVE_RECURSE "${WORK}")
 file(RELATIVE_PATH folder "${ROOT}" "${LESSON}")
+# copy_course(<folder>): what ./course reads, and the lesson, where they stand in the course.
 function(copy_course course)
   get_filename_component(parent "${course}/${folder}" DIRECTORY)
   file(MAKE_DIRECTORY "${parent}")
-  file(COPY "${ROOT}/course" "${ROOT}/CMakeLists.txt" "${ROOT}/CMakePresets.json" "${ROOT}/targets"
-    DESTINATION "${course}")
+  file(COPY "${ROOT}/course" "${ROOT}/CMakeLists.txt" "${ROOT}/CMakePresets.json" "${ROOT}/cmake"
+    "${ROOT}/targets" DESTINATION "${course}")
   file(COPY "${LESSON}" DESTINATION "${parent}" PATTERN "bin" EXCLUDE PATTERN "obj" EXCLUDE
     PATTERN "build" EXCLUDE)
 endfunction()

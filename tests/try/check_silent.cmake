@@ -2,29 +2,25 @@
 # say so, and name the commands that show its memory; every other program must say nothing
 # beside its own output (<build folder>/run <program>, what ./course run ends with).
 #   cmake -DROOT=<course root> -DBUILD=<build folder> -DPRESET=<this build's target>
-#         -DPROGRAM=<program> -DLESSON=<its lesson folder> -DWORK=<scratch> -P check_silent.cmake
-# Each command the note names must work: a gdb session of this build is run (from the course's
-# root, as a student copies it), one of another build must exist in the lesson (<program>.gdb),
-# and a walk must be the lesson's (memory-walk.py) on a target that has it.
+#         -DPROGRAM=<program> -DPRINTS_NOTHING=ON|OFF -DSESSION=<its gdb session, or "">
+#         -DWALK=<its memory walk, or ""> -DWORK=<scratch> -P check_silent.cmake
+# (what its lesson's record says). Each command the note names must work: a gdb session of this
+# build is run (from the course's root, as a student copies it), one of another build must be
+# the lesson's (SESSION), and a walk must be the lesson's (WALK) on a target that has it.
 cmake_minimum_required(VERSION 3.20)
 
+# fail(<words...>): stops the test with the words as its message.
 function(fail)
   string(JOIN "" text ${ARGN})
   message(FATAL_ERROR "${text}")
 endfunction()
 
 file(MAKE_DIRECTORY "${WORK}")
-# A program that prints nothing expects an empty stdout of its run case (one whose output
-# depends on the target checks it with stdout.cmake or stdout.in instead).
-set(size 1)
-if(EXISTS "${LESSON}/expected/run/stdout")
-  file(SIZE "${LESSON}/expected/run/stdout" size)
-endif()
 set(command "./course" run "${PROGRAM}")
 if(NOT PRESET STREQUAL "default")
   list(APPEND command "${PRESET}")
 endif()
-if(NOT size EQUAL 0)
+if(NOT PRINTS_NOTHING)
   set(command "${BUILD}/run" "${PROGRAM}")
 endif()
 list(JOIN command " " shown)
@@ -33,7 +29,7 @@ execute_process(COMMAND ${command} WORKING_DIRECTORY "${ROOT}" INPUT_FILE /dev/n
 if(NOT status EQUAL 0)
   fail("${shown} ended with status ${status}:\n${said}")
 endif()
-if(NOT size EQUAL 0)
+if(NOT PRINTS_NOTHING)
   if(NOT said STREQUAL "")
     fail("${shown} said more than its program prints, on standard error:\n${said}")
   endif()
@@ -67,11 +63,11 @@ foreach(line IN LISTS lines)
       if(NOT status EQUAL 0)
         fail("the note names \"${named}\", which failed (${status}):\n${out}")
       endif()
-    elseif(NOT EXISTS "${LESSON}/${PROGRAM}.gdb")
-      fail("the note names \"${named}\", but the lesson has no ${PROGRAM}.gdb")
+    elseif(NOT SESSION)
+      fail("the note names \"${named}\", but the lesson has no gdb session (${PROGRAM}.gdb)")
     endif()
   elseif(named MATCHES "^\\./course walk ${PROGRAM}( ([^ ]+))?$")
-    if(NOT EXISTS "${LESSON}/memory-walk.py")
+    if(NOT WALK)
       fail("the note names \"${named}\", but the lesson has no memory walk (memory-walk.py)")
     endif()
     if(CMAKE_MATCH_2 AND NOT CMAKE_MATCH_2 STREQUAL PRESET)

@@ -7,6 +7,13 @@
 
 #include "console.h"
 
+// How many bytes of standard input the console has handed the C library: a memory walk shows how
+// far the program has read its input, and gdb reads it here (COURSE_WALK_INPUT_READ, in
+// targets/shared/cmake/uart-console.cmake). volatile: the program itself never reads it.
+extern "C" {
+volatile unsigned course_input_read = 0;
+}
+
 namespace {
 
 int put(char c, FILE*)
@@ -24,6 +31,9 @@ int putError(char c, FILE*)
 int get(FILE*)
 {
     const int c = consoleIn();
+    if (c >= 0) {
+        ++course_input_read;
+    }
     return c == -1 ? _FDEV_EOF : c == -2 ? _FDEV_ERR : c;
 }
 
