@@ -100,16 +100,17 @@
 #   COURSE_OPENOCD_CONFIG        a real board reached through OpenOCD: the configuration files that
 #                                VS Code's Cortex-Debug launches give it (the IDE test holds them to
 #                                these). Default: none.
-#   COURSE_CODEBLOCKS_CONFIG     Code::Blocks' configuration for the lessons' projects on this
-#                                machine (its default.conf: the compiler, which a fresh install asks
-#                                for in a dialog on its first start, and several Code::Blocks at
-#                                once), given to every Code::Blocks the course starts: the IDE test
-#                                and COURSE_CODEBLOCKS_BUILD. Default: none: the IDE test checks a
-#                                Code::Blocks project's file only, without building it.
-#   COURSE_CODEBLOCKS_BUILD      the command that builds a lesson's Code::Blocks project from a
-#                                console with Code::Blocks itself, the project and its build target
-#                                (Debug, Release) after it: what ./course codeblocks runs, with this
-#                                machine's own target's, and what the test
+#   COURSE_CODEBLOCKS_CONFIG     (this machine's own target: Code::Blocks runs here, with its own
+#                                compiler, whatever a build's target) Code::Blocks' configuration
+#                                for the lessons' projects (its default.conf: the compiler, which a
+#                                fresh install asks for in a dialog on its first start, and several
+#                                Code::Blocks at once), given to every Code::Blocks the course
+#                                starts: the IDE tests' and COURSE_CODEBLOCKS_BUILD's. Default:
+#                                none: the IDE test checks a Code::Blocks project's file only.
+#   COURSE_CODEBLOCKS_BUILD      (this machine's own target) the command that builds a lesson's
+#                                Code::Blocks project from a console with Code::Blocks itself, the
+#                                project and its build target (Debug, Release) after it: what
+#                                ./course codeblocks runs, and what the test
 #                                ide.codeblocks-console.<program> holds to the README. Default:
 #                                none: no such command, and no such test.
 #   COURSE_NO_DEBUGGER           why a target without COURSE_GDB has no debugger: its debugger
