@@ -13,10 +13,13 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Debug CACHE STRING "Build type" FORCE)
 endif()
 
+# The target this build is for, from its folder in targets/ (Target.cmake says what a target is).
+include("${CMAKE_CURRENT_LIST_DIR}/Target.cmake")
+
 # The language level of every unit of the course: C++17, the level its files are written for
 # (the IDE projects and the READMEs name it too, and their tests hold them to it). Another level
 # can be chosen when configuring: -DCMAKE_CXX_STANDARD=20. A target whose compiler cannot do 17
-# names its own level in its toolchain file (COURSE_TARGET_CXX_STANDARD).
+# names its own level in its target.cmake (COURSE_TARGET_CXX_STANDARD).
 set(COURSE_DEFAULT_CXX_STANDARD 17)
 set(_course_level ${COURSE_DEFAULT_CXX_STANDARD})
 if(COURSE_TARGET_CXX_STANDARD)
@@ -81,25 +84,178 @@ endif()
 # Every program lands in bin/ of the build tree, whichever lesson folder it comes from.
 set(COURSE_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
 
-# The target this build is for, from its folder in targets/ (Target.cmake says what a target is).
-include("${CMAKE_CURRENT_LIST_DIR}/Target.cmake")
-
 # course_lesson(<lesson folder>): adds a lesson folder to the course (the root CMakeLists.txt has
-# one such line for each lesson). Its build folder has the lesson folder's name with "_" for each
-# character that a shell needs quoted ("&", "(", ")" and the like): CMake quotes the path of an
-# object's dependency file for the shell when it holds one, and Ninja then looks for a file
-# whose name begins with a quote, finds none, and records no header for the object, so that an
-# edited header would not be compiled again.
+# one such line for each lesson). It looks at the folder once (course_lesson_files()), then adds
+# it. Its build folder has the lesson folder's name with "_" for each character that a shell
+# needs quoted ("&", "(", ")" and the like): CMake quotes the path of an object's dependency file
+# for the shell when it holds one, and Ninja then looks for a file whose name begins with a
+# quote, finds none, and records no header for the object, so that an edited header would not be
+# compiled again.
 function(course_lesson folder)
+  course_lesson_files("${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
   string(REGEX REPLACE "[^A-Za-z0-9_./+-]" "_" build "${folder}")
   add_subdirectory("${folder}" "${build}")
 endfunction()
 
+# course_lesson_files(<lesson folder>): what the lesson folder holds, looked at once for every
+# test and tool of the course (a lesson folder configured on its own is looked at by
+# course_program()). The globs are CONFIGURE_DEPENDS: a file or case folder added to a lesson
+# (expected/<case>/) is seen by the next build, which configures again first.
+function(course_lesson_files folder)
+  string(MD5 key "${folder}")
+  get_property(seen GLOBAL PROPERTY COURSE_FOLDER_${key} SET)
+  if(seen)
+    return()
+  endif()
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE "${folder}" "${folder}/*")
+  file(GLOB cases LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE "${folder}" "${folder}/expected/*")
+  file(GLOB case_files CONFIGURE_DEPENDS RELATIVE "${folder}" "${folder}/expected/*/*")
+  file(GLOB_RECURSE libraries CONFIGURE_DEPENDS RELATIVE "${folder}" "${folder}/Libs/*.cpp")
+  set(directories "")
+  foreach(case IN LISTS cases)
+    if(IS_DIRECTORY "${folder}/${case}")
+      list(APPEND directories "${case}")
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY COURSE_FOLDER_${key} "${entries}")
+  set_property(GLOBAL PROPERTY COURSE_FOLDER_CASES_${key} "${directories}")
+  set_property(GLOBAL PROPERTY COURSE_FOLDER_CASE_FILES_${key} "${case_files}")
+  set_property(GLOBAL PROPERTY COURSE_FOLDER_LIBRARIES_${key} "${libraries}")
+endfunction()
+
+# course_lesson_record(<program> <lesson folder>): the lesson's record, from what its folder holds
+# (course_lesson_files()), which every test and tool reads with course_lesson_get() and
+# course_programs_of_kind() instead of looking at the folder again:
+#   FOLDER         the lesson folder
+#   README         its README.md ("" when it has none)
+#   CASES          its case folders (expected/<case>/, each a test of its output), run first
+#   SESSION        <program>.gdb, its debugger session ("" when it has none)
+#   VARIANTS       the builds of it whose session must stop saying why (<program>.gdb.<variant>.expected)
+#   WALK           memory-walk.py, what its memory walk promises ("" when it has none)
+#   VSCODE         its .vscode folder ("" when it has none)
+#   CODEBLOCKS     <program>.cbp, its Code::Blocks project ("" when it has none)
+#   SAMPLE         sample-session.txt, what the tour types into it ("" when it has none)
+#   INPUTS         the standard inputs of its cases (stdin, stdin.in) and its sample session
+#   UNITS          its own sources: main.cpp and its libraries' (Libs/)
+# and the kinds of program it is:
+#   READS_INPUT    it reads its input (a case gives it some, or a sample session)
+#   PRINTS_NOTHING its run prints nothing (expected/run/stdout is empty): its memory is shown in
+#                  the debugger
+#   PRINTS_TEXT    it prints the same text on every build of a target: its run case is text
+#                  (stdout, stdout.in, stdout.cpp), not a script for addresses or a date
+function(course_lesson_record program folder)
+  course_lesson_files("${folder}")
+  string(MD5 key "${folder}")
+  get_property(entries GLOBAL PROPERTY COURSE_FOLDER_${key})
+  get_property(cases GLOBAL PROPERTY COURSE_FOLDER_CASES_${key})
+  get_property(case_files GLOBAL PROPERTY COURSE_FOLDER_CASE_FILES_${key})
+  get_property(libraries GLOBAL PROPERTY COURSE_FOLDER_LIBRARIES_${key})
+  set_property(GLOBAL PROPERTY COURSE_LESSON_FOLDER_${program} "${folder}")
+  set(fields README SESSION WALK VSCODE CODEBLOCKS SAMPLE)
+  set(names README.md ${program}.gdb memory-walk.py .vscode ${program}.cbp sample-session.txt)
+  foreach(field entry IN ZIP_LISTS fields names)
+    set(value "")
+    if(entry IN_LIST entries)
+      set(value "${folder}/${entry}")
+    endif()
+    set_property(GLOBAL PROPERTY COURSE_LESSON_${field}_${program} "${value}")
+  endforeach()
+  # The run case first: it is the one every target runs.
+  list(REMOVE_ITEM cases expected/run)
+  if(EXISTS "${folder}/expected/run")
+    list(PREPEND cases expected/run)
+  endif()
+  list(TRANSFORM cases PREPEND "${folder}/")
+  set_property(GLOBAL PROPERTY COURSE_LESSON_CASES_${program} "${cases}")
+  set(variants "")
+  foreach(entry IN LISTS entries)
+    if(entry MATCHES "^${program}\\.gdb\\.(.+)\\.expected$")
+      list(APPEND variants "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY COURSE_LESSON_VARIANTS_${program} "${variants}")
+  set(inputs "")
+  foreach(file IN LISTS case_files)
+    if(file MATCHES "/stdin(\\.in)?$")
+      list(APPEND inputs "${folder}/${file}")
+    endif()
+  endforeach()
+  if("sample-session.txt" IN_LIST entries)
+    list(APPEND inputs "${folder}/sample-session.txt")
+  endif()
+  set_property(GLOBAL PROPERTY COURSE_LESSON_INPUTS_${program} "${inputs}")
+  set(units "")
+  if("main.cpp" IN_LIST entries)
+    set(units "${folder}/main.cpp")
+  endif()
+  list(TRANSFORM libraries PREPEND "${folder}/")
+  set_property(GLOBAL PROPERTY COURSE_LESSON_UNITS_${program} ${units} ${libraries})
+  _course_lesson_kinds(${program} "${folder}" "${case_files}" "${inputs}")
+endfunction()
+
+# _course_lesson_kinds(<program> <lesson folder> <its case files> <its inputs>): the kinds of
+# program it is, for course_lesson_record().
+function(_course_lesson_kinds program folder case_files inputs)
+  set(kinds "")
+  if(inputs)
+    list(APPEND kinds READS_INPUT)
+  endif()
+  if("expected/run/stdout" IN_LIST case_files)
+    file(SIZE "${folder}/expected/run/stdout" size)
+    if(size EQUAL 0)
+      list(APPEND kinds PRINTS_NOTHING)
+    else()
+      list(APPEND kinds PRINTS_TEXT)
+    endif()
+  elseif("expected/run/stdout.in" IN_LIST case_files OR "expected/run/stdout.cpp" IN_LIST case_files)
+    list(APPEND kinds PRINTS_TEXT)
+  endif()
+  set_property(GLOBAL PROPERTY COURSE_LESSON_KINDS_${program} "${kinds}")
+endfunction()
+
+# course_lesson_get(<variable> <program> <field>): one field of <program>'s lesson record.
+function(course_lesson_get variable program field)
+  get_property(known GLOBAL PROPERTY COURSE_LESSON_FOLDER_${program} SET)
+  if(NOT known)
+    message(FATAL_ERROR "no lesson's program is called ${program}")
+  endif()
+  get_property(value GLOBAL PROPERTY COURSE_LESSON_${field}_${program})
+  set(${variable} "${value}" PARENT_SCOPE)
+endfunction()
+
+# course_programs_of_kind(<variable> <kind>...): the course's programs, in course order, that are
+# of every kind named (READS_INPUT, PRINTS_NOTHING, PRINTS_TEXT; SESSION, WALK, VSCODE,
+# CODEBLOCKS for a lesson that has one).
+function(course_programs_of_kind variable)
+  get_property(programs GLOBAL PROPERTY COURSE_PROGRAMS)
+  set(chosen "")
+  foreach(program IN LISTS programs)
+    get_property(kinds GLOBAL PROPERTY COURSE_LESSON_KINDS_${program})
+    set(all TRUE)
+    foreach(kind IN LISTS ARGN)
+      if(kind MATCHES "^(SESSION|WALK|VSCODE|CODEBLOCKS)$")
+        get_property(has GLOBAL PROPERTY COURSE_LESSON_${kind}_${program})
+      elseif(kind IN_LIST kinds)
+        set(has TRUE)
+      else()
+        set(has "")
+      endif()
+      if(NOT has)
+        set(all FALSE)
+      endif()
+    endforeach()
+    if(all)
+      list(APPEND chosen ${program})
+    endif()
+  endforeach()
+  set(${variable} ${chosen} PARENT_SCOPE)
+endfunction()
+
+set(COURSE_NINJA_DEPFILE "${CMAKE_CURRENT_LIST_DIR}/ninja-depfile.cmake")
 # course_ninja_depfile(<target> <folders...>): with Ninja, when one of the folders holds a
 # character that Ninja cannot read in a dependency file ("&" above all), every compile of
 # <target> goes through ninja-depfile.cmake, which writes those paths in a form Ninja reads
 # (it says why); without it such an object is compiled again on every build.
-set(COURSE_NINJA_DEPFILE "${CMAKE_CURRENT_LIST_DIR}/ninja-depfile.cmake")
 function(course_ninja_depfile target)
   if(NOT CMAKE_GENERATOR MATCHES "Ninja" OR CMAKE_CXX_DEPFILE_FORMAT STREQUAL "msvc")
     return()
@@ -138,7 +294,8 @@ endfunction()
 # course_program(<target>): a lesson's program. Besides the common settings it gets a unit of
 # the course's own that turns lost output into a failure (targets/shared/image/output_check.cpp), and it is
 # entered in the course's list of programs, in the order the lessons are added, with its lesson
-# folder: the tour and every test of the course find the lessons there.
+# folder and the record of what that folder holds: the tour and every test of the course find the
+# lessons there.
 function(course_program target)
   course_common_settings(${target})
   if(COURSE_CHECKS_OUTPUT)
@@ -148,7 +305,7 @@ function(course_program target)
     target_sources(${target} PRIVATE "${check}")
   endif()
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS "${target}")
-  set_property(GLOBAL PROPERTY COURSE_LESSON_${target} "${CMAKE_CURRENT_SOURCE_DIR}")
+  course_lesson_record(${target} "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
 # course_shell_words(<variable> <words...>): the words quoted for a POSIX shell, one after
@@ -173,22 +330,56 @@ function(course_write_script file text)
   file(RENAME "${file}.in" "${file}")
 endfunction()
 
-# course_program_script(<name> <what it does> <command...>): the script <build folder>/<name>
-# <program>, which does that to one of this build's programs, once it is built, by running the
-# command with the program's file after it (run, flash).
+# course_program_script(<name> <what it does> [PROGRAMS <programs...>] [BEFORE <variable>]
+#                       COMMAND <command...>)
+# The script <build folder>/<name> <program>, which does that to one of this build's programs, once
+# it is built, by running the command with the program's file after it (run, flash). It takes the
+# programs named (by default the course's own, in course order) and nothing else: no other file
+# of bin/ (a test's or the bench's program), no path to another build's program. BEFORE names a
+# variable that holds shell text to run first, with the program's name in $1 (what the run script
+# says of a program that prints nothing; a variable, as its ";;" would split an argument).
 function(course_program_script name what)
-  get_property(programs GLOBAL PROPERTY COURSE_PROGRAMS)
-  list(JOIN programs " " names)
-  course_shell_words(command ${ARGN})
+  cmake_parse_arguments(arg "" "BEFORE" "PROGRAMS;COMMAND" ${ARGN})
+  if(NOT arg_PROGRAMS)
+    get_property(arg_PROGRAMS GLOBAL PROPERTY COURSE_PROGRAMS)
+  endif()
+  list(JOIN arg_PROGRAMS " " names)
+  course_shell_words(cases ${arg_PROGRAMS})
+  string(STRIP "${cases}" cases)
+  string(REPLACE "' '" "' | '" cases "${cases}")
+  course_shell_words(command ${arg_COMMAND})
   course_shell_words(bin "${COURSE_BIN_DIR}")
+  # How to build a program that is not built yet, from the course's root when the build folder
+  # is inside it.
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
+  if(folder MATCHES "^[.][.]/" OR IS_ABSOLUTE "${folder}")
+    set(folder "${CMAKE_BINARY_DIR}")
+  endif()
+  course_shell_words(folder "${folder}")
+  set(before "")
+  if(arg_BEFORE)
+    set(before "${${arg_BEFORE}}")
+  endif()
   course_write_script("${CMAKE_BINARY_DIR}/${name}" [=[#!/bin/sh
 # @name@ <program>: @what@
 # (Written by the course's build, cmake/Course.cmake.)
 bin=@bin@
-if [ $# -ne 1 ] || [ ! -f "$bin/$1@CMAKE_EXECUTABLE_SUFFIX@" ]; then
-  echo "usage: $0 <program>, one of these, once it is built: @names@" >&2
+usage="usage: $0 <program>, one of these: @names@"
+if [ $# -ne 1 ]; then
+  echo "$usage" >&2
   exit 2
 fi
+case $1 in
+  @cases@) ;;
+  *)
+    echo "$0: no program '$1' here ($usage)" >&2
+    exit 2 ;;
+esac
+if [ ! -f "$bin/$1@CMAKE_EXECUTABLE_SUFFIX@" ]; then
+  echo "$0: $1 is not built yet: build it first, from the course's root: cmake --build "@folder@"--target $1" >&2
+  exit 1
+fi
+@before@
 exec @command@"$bin/$1@CMAKE_EXECUTABLE_SUFFIX@"
 ]=])
 endfunction()
@@ -196,10 +387,7 @@ endfunction()
 # course_lesson_dir(<variable> <program>): the lesson folder of <program>, as course_program()
 # entered it.
 function(course_lesson_dir variable program)
-  get_property(folder GLOBAL PROPERTY COURSE_LESSON_${program})
-  if(NOT folder)
-    message(FATAL_ERROR "no lesson's program is called ${program}")
-  endif()
+  course_lesson_get(folder ${program} FOLDER)
   set(${variable} "${folder}" PARENT_SCOPE)
 endfunction()
 
@@ -209,9 +397,14 @@ endfunction()
 # carries no test code; the lesson's libraries are linked too. By default the lesson's folder is
 # on <target>'s include path, and <target>'s own sources #include "main.cpp" (they see all of
 # it); with UNIT the lesson's main.cpp is compiled into <target> as a unit of its own.
+#
+# <target> is built only after the lesson's program: a lesson that does not compile then shows
+# each of its errors once, for the program, not again (with the noise of the test's own
+# headers) for every target that takes in its code.
 function(course_use_lesson target program)
   cmake_parse_arguments(arg "UNIT" "" "" ${ARGN})
   course_lesson_dir(folder ${program})
+  add_dependencies(${target} ${program})
   course_ninja_depfile(${target} "${folder}")
   if(arg_UNIT)
     target_sources(${target} PRIVATE "${folder}/main.cpp")

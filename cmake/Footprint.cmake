@@ -6,6 +6,7 @@
 # Elsewhere nothing.
 include_guard(GLOBAL)
 
+# course_footprint(<programs...>): as above.
 function(course_footprint)
   if(NOT COURSE_FLASH_BYTES)
     return()
@@ -15,8 +16,7 @@ function(course_footprint)
   foreach(program IN LISTS ARGN)
     list(APPEND files "$<TARGET_FILE:${program}>")
     # The lesson's own units (its main.cpp and its library's): do they format anything?
-    course_lesson_dir(folder ${program})
-    file(GLOB_RECURSE units "${folder}/main.cpp" "${folder}/Libs/*.cpp")
+    course_lesson_get(units ${program} UNITS)
     set(formats FALSE)
     foreach(unit IN LISTS units)
       file(STRINGS "${unit}" calls REGEX "(^|[^A-Za-z_])(v?s?n?printf|fprintf)[ \t]*\\(")
@@ -31,7 +31,7 @@ function(course_footprint)
   # "|" between the files: a custom command would split a list into arguments.
   list(JOIN files "|" files)
   list(JOIN plain "|" plain)
-  set(command "${CMAKE_COMMAND}" "-DSIZE=${CMAKE_SIZE}" "-DNM=${CMAKE_NM}" "-DFLASH=${COURSE_FLASH_BYTES}"
+  set(command "${CMAKE_COMMAND}" "-DSIZE=${COURSE_SIZE}" "-DNM=${CMAKE_NM}" "-DFLASH=${COURSE_FLASH_BYTES}"
     "-DRAM=${COURSE_RAM_BYTES}" "-DPLAIN=${COURSE_FLASH_BYTES_WITHOUT_PRINTF}" "-DPROGRAMS=${files}"
     "-DPLAIN_PROGRAMS=${plain}" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/print-footprint.cmake")
   add_custom_target(footprint COMMAND ${command} DEPENDS ${ARGN} VERBATIM

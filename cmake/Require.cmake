@@ -1,12 +1,22 @@
-# course_require_packages(<target name> <packages file>)
+# course_require_packages(<target folder>)
 # Finds what the target's packages file (targets/<name>/packages) names: each program on the PATH,
 # into COURSE_TOOL_<program> (COURSE_TOOL_arm-none-eabi-g++), and each file where the package
 # puts it. If any is missing, the configure step stops with one line for each, naming the Debian
 # package to install, so that a missing tool is named at once instead of as a compiler test's
 # failure or a test's "No such file or directory" much later. ./course reads the same file.
+# The folder becomes the build's target (COURSE_TARGET_DIR, which Target.cmake reads): a toolchain
+# file calls this first, with its own folder, and names no target itself, so that a copy of the
+# folder is a target of its own.
 include_guard(GLOBAL)
 
-function(course_require_packages target file)
+# course_require_packages(<target folder>): as above.
+function(course_require_packages folder)
+  get_filename_component(target "${folder}" NAME)
+  set(file "${folder}/packages")
+  set(COURSE_TARGET_DIR "${folder}" PARENT_SCOPE)
+  if(NOT EXISTS "${file}")
+    return()
+  endif()
   file(STRINGS "${file}" entries REGEX "^[^#]")
   set(missing "")
   set(packages "")

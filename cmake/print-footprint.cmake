@@ -20,6 +20,7 @@ function(column variable text width)
   set(${variable} "${${variable}}${spaces}${text}" PARENT_SCOPE)
 endfunction()
 
+# row(<cells...>): one row of the table, each cell in its column.
 function(row name text data bss stack flash ram printf)
   string(SUBSTRING "${name}                 " 0 16 line)
   foreach(value text data bss stack)

@@ -11,7 +11,7 @@ math(EXPR COURSE_INT_MAX_PLUS_1 "${COURSE_INT_MAX} + 1")
 math(EXPR COURSE_INT_MIN_MINUS_1 "${COURSE_INT_MIN} - 1")
 
 # How a program of the target runs: through its emulator when it is not this machine's.
-set(COURSE_RUNNER "${CMAKE_CROSSCOMPILING_EMULATOR}")
+set(COURSE_TEST_RUNNER "${CMAKE_CROSSCOMPILING_EMULATOR}")
 
 # Programs of this machine are also run under valgrind's memcheck, which turns any memory error
 # or leak into exit status 99 (and, with -q, prints nothing else). Not in a sanitized build: the

@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
-"""make_page.py <page.html> <trace.json> <lesson name> [<builds folder>]: writes a lesson's memory
-walk as one self-contained HTML page: page.html beside this script with page.js and the traces
-put in. The trace given comes first; with <builds folder> (the folder of the course's build
-folders, build/), every trace of the same program that another build has recorded there
-(<builds folder>/*/walks/<program>.json, or else its tests' walk,
-<builds folder>/*/tests/walks/<program>/<program>.json) comes after it, one for each target, so
-that the page switches between targets. The page needs nothing but itself: no server, no
-network."""
+"""make_page.py <page.html> <trace.json> <lesson name> [<builds folder> [<target>...]]: writes a
+lesson's memory walk as one self-contained HTML page: page.html beside this script with its style
+(page.css), its scripts (SCRIPTS, below) and the traces put in. The trace given comes first; with
+<builds folder> (the folder of the course's build folders, build/), every trace of the same
+program that another build has recorded there (<builds folder>/*/walks/<program>.json, or else
+its tests' walk, <builds folder>/*/tests/walks/<program>/<program>.json) comes after it, one for
+each target, in
+the order of the targets given (the course's, which the build passes on), other build folders
+after them, so that the page switches between targets. The page needs nothing but itself: no
+server, no network."""
 import glob
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# The targets in the order the course teaches them; other build folders after them.
-ORDER = ["default", "x86-32", "cortex-m3", "powerpc"]
+# The page's scripts, in the order they run: each is a plain script, all share the page's scope.
+SCRIPTS = ["page-common.js", "page-panels.js", "page-memory.js", "page-map.js", "page-compare.js",
+           "page-navigation.js"]
 
 
 def read(path):
@@ -22,23 +26,28 @@ def read(path):
         return file.read()
 
 
-def traces_of(own, builds):
-    """The trace given, then one of each other target's, in the course's order."""
-    traces = [json.loads(read(own))]
-    if not builds:
-        return traces
-    program = traces[0]["program"]
+def candidates(program, builds, order=()):
+    """Every trace of the program that a build folder in `builds` holds: made by its walks target
+    or by its tests, in the course's order of targets."""
     made = os.path.join(glob.escape(builds), "*", "walks", f"{program}.json")
     tested = os.path.join(glob.escape(builds), "*", "tests", "walks", program, f"{program}.json")
 
     def course_order(path):
         preset = os.path.relpath(path, builds).split(os.sep)[0]
-        return (ORDER.index(preset) if preset in ORDER else len(ORDER), preset,
+        return (order.index(preset) if preset in order else len(order), preset,
                 os.sep + "tests" + os.sep in path[len(builds):])
 
-    found = sorted(glob.glob(made) + glob.glob(tested), key=course_order)
+    return sorted(glob.glob(made) + glob.glob(tested), key=course_order)
+
+
+def traces_of(own, builds, order=()):
+    """The trace given, then one of each other target's, in the course's order."""
+    traces = [json.loads(read(own))]
+    if not builds:
+        return traces
+    program = traces[0]["program"]
     names = {traces[0]["target"]["name"]}
-    for path in found:
+    for path in candidates(program, builds, order):
         if os.path.realpath(path) == os.path.realpath(own):
             continue
         try:
@@ -52,6 +61,12 @@ def traces_of(own, builds):
             print(f"make_page.py: left out {path}: an older recorder made it "
                   f"(./course walks makes it again)", file=sys.stderr)
             continue
+        if trace.get("sources") != traces[0].get("sources"):
+            # Walked before the lesson's last edit (or after it, where this one is older): the
+            # page shows one version of the program.
+            print(f"make_page.py: left out {path}: it walked another version of the lesson's "
+                  f"source (./course walk {program} <target> walks it again)", file=sys.stderr)
+            continue
         names.add(trace["target"]["name"])
         traces.append(trace)
     return traces
@@ -61,19 +76,28 @@ def page(traces, lesson):
     data = {"program": traces[0]["program"], "lesson": lesson, "traces": traces}
     # Inside a <script> element, "</" would end it: JSON allows writing it as "<\/".
     text = json.dumps(data, separators=(",", ":")).replace("</", "<\\/")
-    html = read(os.path.join(HERE, "page.html"))
-    html = html.replace("@TITLE@", f"Memory walk: {data['program']}")
-    html = html.replace("@SCRIPT@", read(os.path.join(HERE, "page.js")))
-    return html.replace("@DATA@", text)
+    # Each script in an element of its own, named by its file, so that an error in the browser's
+    # console points at the file it came from.
+    scripts = []
+    for name in SCRIPTS:
+        script = read(os.path.join(HERE, name))
+        if "</script" in script.lower():
+            raise ValueError(f"{name} holds </script, which would end its element early")
+        scripts.append(f"<script>// {name}\n{script}</script>")
+    parts = {"TITLE": f"Memory walk: {data['program']}", "STYLE": read(os.path.join(HERE, "page.css")),
+             "SCRIPTS": "\n".join(scripts), "DATA": text}
+    # One pass, so that nothing put in (a trace's text) is taken for another placeholder.
+    return re.sub(r"@(TITLE|STYLE|SCRIPTS|DATA)@", lambda match: parts[match.group(1)],
+                  read(os.path.join(HERE, "page.html")))
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
-        sys.exit("usage: make_page.py <page.html> <trace.json> <lesson name> [<builds folder>]")
+    if len(sys.argv) < 4:
+        sys.exit("usage: make_page.py <page.html> <trace.json> <lesson name> [<builds folder> [<target>...]]")
     out, own, lesson = sys.argv[1:4]
-    builds = sys.argv[4] if len(sys.argv) == 5 else None
+    builds = sys.argv[4] if len(sys.argv) > 4 else None
     try:
-        html = page(traces_of(own, builds), lesson)
+        html = page(traces_of(own, builds, sys.argv[5:]), lesson)
     except (OSError, ValueError, KeyError) as error:
         sys.exit(f"make_page.py: {own}: no page: {error}")
     temporary = out + ".new"

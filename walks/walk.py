@@ -30,13 +30,21 @@ import os
 DESCRIPTION_FILE = "memory-walk.py"
 
 
+# The files whose code or format makes a trace: the recorder's (record*.py), this one (which loads
+# the descriptions it follows) and the trace's format (trace.schema.json). The build re-records
+# when one of them changes, and a page takes in another build folder's trace only if the same
+# files made it.
+RECORDER_FILES = ("record.py", "record_layouts.py", "record_map.py", "record_steps.py", "walk.py",
+                  "trace.schema.json")
+
+
 def recorder_version():
-    """Which recorder this is: a digest of record.py and this file. A page takes in another build
-    folder's trace only if the same recorder made it, as an older one's traces lack what the page
-    now draws."""
+    """Which recorder this is: a digest of RECORDER_FILES. A page takes in another build folder's
+    trace only if the same recorder made it, as an older one's traces lack what the page now
+    draws."""
     digest = hashlib.sha256()
     here = os.path.dirname(os.path.abspath(__file__))
-    for name in ("record.py", "walk.py"):
+    for name in RECORDER_FILES:
         with open(os.path.join(here, name), "rb") as file:
             digest.update(file.read())
     return digest.hexdigest()[:16]
@@ -156,8 +164,8 @@ class Walk:
     def changed_parts(self, index, name, function=None):
         """The leaves of a variable ("[3]", "[1].age") whose bytes changed at this step."""
         changed = set(self.changed(index, name, function))
-        return [node["path"] for node in leaves(self.layout(index, name, function))
-                if changed & set(range(node["offset"], node["offset"] + node["size"]))]
+        return [leaf["path"] for leaf in self.layout(index, name, function)["leaves"]
+                if changed & set(range(leaf["offset"], leaf["offset"] + leaf["size"]))]
 
     def output(self, index):
         """What the program has written by this step."""
@@ -167,18 +175,6 @@ class Walk:
         return self.steps[-1].get("exit status")
 
 
-def leaves(node):
-    """The leaves of a layout, in address order."""
-    if node["kind"] == "array":
-        for element in node["elements"]:
-            yield from leaves(element)
-    elif node["kind"] == "record":
-        for field in node["fields"]:
-            yield from leaves(field["node"])
-    else:
-        yield node
-
-
 def screenshot_step(description, walk_):
     """The step that the README's screenshot shows (default: the middle of the walk)."""
     chosen = getattr(description, "SCREENSHOT", None)
@@ -186,3 +182,17 @@ def screenshot_step(description, walk_):
         return len(walk_.steps) // 2
     text, occurrence = chosen
     return walk_.at(text, occurrence)
+
+
+def main():
+    """walk.py inputs <memory-walk.py...>: each description's INPUT, one a line ("-" for none), for
+    the build, which records a walk again when its input changes."""
+    import sys  # pylint: disable=import-outside-toplevel
+    if len(sys.argv) < 2 or sys.argv[1] != "inputs":
+        sys.exit("usage: walk.py inputs <memory-walk.py...>")
+    for path in sys.argv[2:]:
+        print(getattr(load_description(path), "INPUT", None) or "-")
+
+
+if __name__ == "__main__":
+    main()

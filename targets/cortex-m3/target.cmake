@@ -1,14 +1,40 @@
-# The Cortex-M3 board's settings (cmake/Target.cmake says what each one means).
+# The Cortex-M3 board's settings, one set() each (cmake/Target.cmake says what each one means).
 set(COURSE_TARGET_NAME "Cortex-M3")
+set(COURSE_DESCRIPTION "Cortex-M3 images for QEMU's mps2-an385 board, built for size")
+# Built for size, as flash is what a small part runs out of first (toolchain.cmake's flags).
+set(COURSE_BUILD_TYPE MinSizeRel)
+set(COURSE_SIZE "${COURSE_TOOL_arm-none-eabi-size}")
 
-# What every program needs on the bare board: the three streams of the console (semihosting), a
-# short strerror(), and a .map file beside the program. (picolibc brings the vector table, the
-# start-up code and the memory layout.)
-include("${COURSE_SHARED_DIR}/cmake/board-console.cmake")
-function(course_platform_program target)
-  course_board_console_unit(unit semihosting-console "${COURSE_SHARED_DIR}/image/semihosting_console.cpp")
-  course_board_console(${target} "${unit}")
-endfunction()
+# What every program needs on the bare board: the console (targets/shared/image/console.h) on
+# semihosting, which the emulator routes to this machine's stdin, stdout and stderr, compiled with
+# the C library's standard streams on it as one unit (targets/shared/cmake/board-console.cmake),
+# and a short strerror(). (picolibc brings the vector table, the start-up code and the memory
+# layout.)
+set(COURSE_CONSOLE_SOURCES "${COURSE_SHARED_DIR}/image/semihosting_console.cpp")
+
+# The emulated board, after the emulator's name; the IDE test holds VS Code's board task to it.
+# "-kernel <program>" after it loads and runs a program; semihosting hands back main's status as
+# the emulator's own.
+set(COURSE_BOARD "${COURSE_TOOL_qemu-system-arm}" -M mps2-an385 -cpu cortex-m3 -nographic -monitor none
+  -serial none -semihosting-config enable=on,target=native)
+# CTest runs each test program on the board, through targets/shared/host/run-emulator, which
+# stops it on Ctrl-C or a test's timeout and when whoever started it has gone (QEMU alone would
+# not, while the program waits for input).
+set(COURSE_RUNNER sh "${COURSE_SHARED_DIR}/host/run-emulator" ${COURSE_BOARD} -kernel)
+
+# The debugger, and the board started halted for it, for the program named after it: gdb connects
+# with "target remote | <these words> <program>". The stub listens on a socket of its own, which
+# targets/shared/host/gdb-stub bridges to gdb's pipe (no network port, none taken from the next
+# session), so that the board's own standard streams stay its console's.
+set(COURSE_GDB "${COURSE_TOOL_gdb-multiarch}")
+set(COURSE_GDB_BOARD sh "${COURSE_SHARED_DIR}/host/gdb-stub" ${COURSE_BOARD} -S
+  -gdb unix:@SOCKET@,server=on,wait=off -kernel)
+# The board halted, its gdb stub waiting on a port of this machine, as the VS Code task "board:
+# start" starts it. Only this machine can reach the stub (localhost), and QEMU says "QEMU waiting
+# for connection" once the port is its own, which is when VS Code may connect gdb; a port already
+# taken ends QEMU at once, with one line that says so.
+set(COURSE_GDB_PORT_BOARD ${COURSE_BOARD} -S -chardev socket,id=gdb,host=localhost,port=<port>,server=on,wait=on
+  -gdb chardev:gdb -kernel)
 
 # The board's memories, as toolchain.cmake hands them to the linker (__flash, __ram and their
 # sizes): the 4 MiB SSRAM1 at 0 serves as flash, the 4 MiB SSRAM2/3 at 0x20000000 as RAM.
@@ -30,3 +56,10 @@ set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read 
 # as it comes. (The console has no debug information: gdb is told the variable's type, a 32-bit
 # size_t.)
 set(COURSE_WALK_UNBUFFER "set var *(unsigned int *) &'(anonymous namespace)::outLimit' = 1")
+
+# The bench counts op-calc's instructions on this board, every one that QEMU logs.
+set(COURSE_BENCH ON)
+# op-calc within 0.80 times the scanf loop's instructions here: both spend most of a session on
+# what they share, the console and printf, and op-calc's own reading, built for size with every
+# function a call of its own, costs about half what scanf's does.
+set(COURSE_BENCH_RATIO 0.80)

@@ -2,16 +2,14 @@
 # toolchain. There is no operating system: picolibc is the C library, with its integer-only
 # printf and scanf (the course prints no floating point), and the console is semihosting, which
 # the emulator routes to this machine's stdin, stdout and stderr (see
-# targets/shared/image/semihosting_console.cpp).
+# targets/shared/image/semihosting_console.cpp). What else the course needs of the target (its
+# console, emulator, debugger, limits) is in target.cmake.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR cortex-m3)
 
-set(COURSE_TARGET_DIR "${CMAKE_CURRENT_LIST_DIR}")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/Require.cmake")
-course_require_packages(cortex-m3 "${COURSE_TARGET_DIR}/packages")
+course_require_packages("${CMAKE_CURRENT_LIST_DIR}")
 set(CMAKE_CXX_COMPILER "${COURSE_TOOL_arm-none-eabi-g++}")
-set(CMAKE_SIZE "${COURSE_TOOL_arm-none-eabi-size}")
-set(COURSE_GDB "${COURSE_TOOL_gdb-multiarch}")
 set(_arch -mcpu=cortex-m3 -mthumb)
 list(JOIN _arch " " _arch_flags)
 set(CMAKE_CXX_FLAGS_INIT "${_arch_flags} --specs=picolibcpp.specs -DPICOLIBC_INTEGER_PRINTF_SCANF -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
@@ -24,21 +22,6 @@ set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -fno-inline -g")
 # the image out on the board's memories: the 4 MiB SSRAM1 at 0 (where the core finds its vector
 # table) serves as flash, the 4 MiB SSRAM2/3 at 0x20000000 as RAM, the stack at its top.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "--oslib=semihost --crt0=hosted -Wl,--gc-sections -Wl,--defsym=__flash=0x00000000 -Wl,--defsym=__flash_size=0x400000 -Wl,--defsym=__ram=0x20000000 -Wl,--defsym=__ram_size=0x400000")
-
-# The emulated board. "-kernel <program>" after it loads and runs a program; semihosting hands
-# back main's status as the emulator's own. It runs through targets/shared/host/run-emulator, which stops
-# it on Ctrl-C or a test's timeout and when whoever started it has gone (QEMU alone would not,
-# while the program waits for input).
-include("${CMAKE_CURRENT_LIST_DIR}/board-command.cmake")
-set(COURSE_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/host/run-emulator" "${COURSE_TOOL_qemu-system-arm}" ${COURSE_BOARD_ARGUMENTS})
-# CTest runs each test program on the board.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${COURSE_BOARD} -kernel)
-# The board started halted for gdb, for the program named after it: gdb connects with "target
-# remote | <these words> <program>". The stub listens on a socket of its own, which
-# targets/shared/host/gdb-stub bridges to gdb's pipe (no network port, none taken from the next
-# session), so that the board's own standard streams stay its console's.
-set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/host/gdb-stub" "${COURSE_TOOL_qemu-system-arm}"
-  ${COURSE_BOARD_ARGUMENTS} -S -gdb unix:@SOCKET@,server=on,wait=off -kernel)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -1,7 +1,7 @@
 # The course as 32-bit PowerPC Linux programs, big-endian: a word's most significant byte comes
 # first in memory, so uart-bytes' word 0xAABBCCDD lies there as AA BB CC DD, in the order it
 # goes out on the line. qemu-ppc (Debian's qemu-user) runs each program on this machine, and
-# gdb-multiarch debugs it through qemu-ppc's gdb stub.
+# gdb-multiarch debugs it through qemu-ppc's gdb stub (target.cmake says how).
 #
 # It is built by clang++ for the target powerpc-linux-gnu over Debian's PowerPC cross libraries
 # (glibc, libstdc++, libgcc) and linked by their linker (binutils-powerpc-linux-gnu). Debian's
@@ -11,9 +11,8 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR powerpc)
 
-set(COURSE_TARGET_DIR "${CMAKE_CURRENT_LIST_DIR}")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/Require.cmake")
-course_require_packages(powerpc "${COURSE_TARGET_DIR}/packages")
+course_require_packages("${CMAKE_CURRENT_LIST_DIR}")
 
 set(CMAKE_SYSROOT /usr/powerpc-linux-gnu)
 set(CMAKE_C_COMPILER "${COURSE_TOOL_clang}")
@@ -30,17 +29,6 @@ set(CMAKE_CXX_FLAGS_INIT -msecure-plt)
 # looks for inside the sysroot, as /usr/powerpc-linux-gnu/usr/powerpc-linux-gnu/lib/...; and
 # without --sysroot clang takes this machine's 32-bit x86 start-up files from /usr/lib32.)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-
-# CTest runs each test program under qemu-ppc, which passes on the program's exit status as its
-# own, and the signals that end it (and the disposition of SIGPIPE it was given, as a program of
-# this machine would have it). qemu-ppc alone would outlive whoever started it, waiting for
-# input: setpriv (util-linux) has the kernel end it then.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${COURSE_TOOL_setpriv}" --pdeathsig KILL "${COURSE_TOOL_qemu-ppc}")
-# The program started halted for gdb, as gdb's "target remote |" takes it: qemu-ppc's gdb stub
-# cannot use a pipe, so it listens on a socket of its own (no network port, none taken from the
-# next session), and targets/shared/host/gdb-stub bridges it to gdb's pipe.
-set(COURSE_GDB "${COURSE_TOOL_gdb-multiarch}")
-set(COURSE_GDB_BOARD sh "${CMAKE_CURRENT_LIST_DIR}/../shared/host/gdb-stub" "${COURSE_TOOL_qemu-ppc}" -g @SOCKET@)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -2,7 +2,7 @@
 // (targets/shared/image/uart.h). USART1's pins are PA9 (TX, the board's output) and PA10 (RX, its
 // input), where a USB serial adapter is the PC's end of the line; USART2's are PA2 and PA3, which
 // a Nucleo board wires to its ST-Link, whose USB port is then the PC's end
-// (COURSE_STM32F1_USART=2, target.cmake).
+// (COURSE_UART=2, target.cmake).
 //
 // The registers are those of the reference manual of the STM32F1 family (RCC, GPIO and USART
 // chapters); no vendor library is needed for these few.
@@ -10,8 +10,8 @@
 
 #include "uart.h"
 
-#ifndef COURSE_STM32F1_USART
-#define COURSE_STM32F1_USART 1
+#ifndef COURSE_UART
+#define COURSE_UART 1
 #endif
 
 namespace {
@@ -33,7 +33,7 @@ struct Usart {
     unsigned txPin;     // within that register: 0 to 7
 };
 
-#if COURSE_STM32F1_USART == 2
+#if COURSE_UART == 2
 const Usart usart = {0x40004400, 0x4002101C, 1u << 17, 0x40010800, 2}; // APB1; PA2, PA3
 #else
 const Usart usart = {0x40013800, 0x40021018, 1u << 14, 0x40010804, 1}; // APB2; PA9, PA10

@@ -1,21 +1,21 @@
-# The Windows target's settings (cmake/Target.cmake says what each one means).
+# The Windows target's settings, one set() each (cmake/Target.cmake says what each one means).
 set(COURSE_TARGET_NAME "Windows x64")
+set(COURSE_DESCRIPTION "Windows x64 programs (MinGW-w64), run under Wine")
 
-# What the Windows build adds: the Wine prefix its programs run in, made once for the build
-# folder when it is configured (Wine makes a prefix on first use, in about ten seconds, which
-# programs started side by side by a test suite would each try at once).
-if(NOT EXISTS "${COURSE_WINEPREFIX}/system.reg")
-  message(STATUS "Making the Wine prefix ${COURSE_WINEPREFIX} (once for this build folder)")
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${COURSE_WINEPREFIX}" WINEDEBUG=-all
-      "${COURSE_TOOL_wine}" wineboot --init
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 300)
-  if(NOT EXISTS "${COURSE_WINEPREFIX}/system.reg")
-    message(FATAL_ERROR "Wine could not make its prefix (status ${status}): ${out}\n"
-      "Wine's 64-bit part comes with the Debian package wine64 (sudo apt-get install wine wine64)")
-  endif()
-  # Make sure its server is gone before the tests start their own.
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${COURSE_WINEPREFIX}" "${COURSE_TOOL_wineserver}" -w)
-endif()
+# CTest runs each test program through Wine (wine-run, beside this file), in a Wine prefix of this
+# build folder's own, made when the build is configured (make-wineprefix, beside this file), with
+# the first program of each Wine session in it (session_start.cpp, which wine-run runs first and
+# make-wineprefix builds with the target's compiler).
+set(COURSE_PREPARE sh "${COURSE_TARGET_DIR}/make-wineprefix" "${CMAKE_BINARY_DIR}/wineprefix" "${COURSE_TOOL_wine}"
+  "${COURSE_TOOL_wineserver}" "${COURSE_TOOL_x86_64-w64-mingw32-g++-posix}")
+set(COURSE_RUNNER sh "${COURSE_TARGET_DIR}/wine-run" "${CMAKE_BINARY_DIR}/wineprefix")
+
+# For the runners' tests: wine-run in a Wine session of its own, as on a fresh machine.
+set(COURSE_RUNNER_FRESH sh "${COURSE_TARGET_DIR}/wine-run-fresh" "${CMAKE_BINARY_DIR}/wineprefix")
+
+# Ctrl-C ends a program as Windows ends it (ctrl_c.cpp, linked into every program), which wine-run
+# turns into the end that a Linux program has.
+set(COURSE_IMAGE_SOURCES "${COURSE_TARGET_DIR}/ctrl_c.cpp")
 
 # The C runtime writes stdout and stderr in text mode: each "\n" a program writes reaches a file
 # or pipe as "\r\n" (a Windows console shows the same lines either way).

@@ -1,23 +1,17 @@
 # The course as Windows programs (x86-64), built with Debian's MinGW-w64 cross compiler and run
 # under Wine, as a student's Windows PC runs them. The programs are linked statically, so that
 # each .exe needs no DLL of the compiler's. (The compilers with POSIX threads: GoogleTest needs
-# std::mutex, which the win32 thread model lacks.)
+# std::mutex, which the win32 thread model lacks.) How they run under Wine is in target.cmake.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
-set(COURSE_TARGET_DIR "${CMAKE_CURRENT_LIST_DIR}")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/Require.cmake")
-course_require_packages(windows "${COURSE_TARGET_DIR}/packages")
+course_require_packages("${CMAKE_CURRENT_LIST_DIR}")
 # C too: GoogleTest's own project enables it.
 set(CMAKE_C_COMPILER "${COURSE_TOOL_x86_64-w64-mingw32-gcc-posix}")
 set(CMAKE_CXX_COMPILER "${COURSE_TOOL_x86_64-w64-mingw32-g++-posix}")
 set(CMAKE_RC_COMPILER "${COURSE_TOOL_x86_64-w64-mingw32-windres}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
-# CTest runs each test program through Wine (wine-run, beside this file), in a Wine prefix of this
-# build folder's own, made when the build is configured (target.cmake).
-set(COURSE_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
-set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_CURRENT_LIST_DIR}/wine-run" "${COURSE_WINEPREFIX}")
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -6,6 +6,5 @@ set(CMAKE_C_FLAGS_INIT -m32)
 set(CMAKE_CXX_FLAGS_INIT -m32)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
 
-set(COURSE_TARGET_DIR "${CMAKE_CURRENT_LIST_DIR}")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/Require.cmake")
-course_require_packages(x86-32 "${COURSE_TARGET_DIR}/packages")
+course_require_packages("${CMAKE_CURRENT_LIST_DIR}")

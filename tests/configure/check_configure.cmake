@@ -5,11 +5,11 @@ cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE "${WORK}")
 set(args ${ARGS})
 set(expect ${EXPECT})
-set(environment "")
+set(path "")
 if(SEARCH_PATH)
-  set(environment "PATH=${SEARCH_PATH}")
+  set(path "PATH=${SEARCH_PATH}")
 endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${environment}
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${path}
     "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${WORK}" -G Ninja ${args}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 120)
 set(said "${out}${err}")

@@ -17,6 +17,8 @@ endforeach()
 
 set(lesson "${WORK}/course/40-NewLesson/Sources")
 file(WRITE "${lesson}/main.cpp" "#include <cstdio>\n\nint main()\n{\n    puts(\"new\");\n    return 0;\n}\n")
+# (The \${...} written out is the new file's own.)
+# cmake-lint: disable=W0106
 file(WRITE "${lesson}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
 project(new-lesson LANGUAGES CXX)
 include(\"\${CMAKE_CURRENT_LIST_DIR}/../../cmake/Course.cmake\" OPTIONAL RESULT_VARIABLE course)

@@ -2,8 +2,7 @@
 """Does with a lesson folder's .vscode what VS Code does, on a copy of the course.
 
   check_vscode.py --root <course root> --lesson <lesson folder, relative> --work <scratch folder>
-      --gdb <gdb> --board-arguments <list> --board-gdb-arguments <list>
-      --openocd-config <list> --openocd-board-arguments <list> [--board | --openocd]
+      --gdb <gdb> --targets <targets.json> --target <this build's target> [--board | --openocd]
 
 The copy keeps the real names of the lesson folders ("&", "(" and ")" in them) and lies in a
 folder whose own name has a blank, a quote and brackets, as a student's home folder may. Each
@@ -14,26 +13,28 @@ on. A launch configuration starts the way F5 starts it: its pre-launch task, the
 configuration's breakpoints.
 
 Without --board: every task and launch configuration but the board's. With --board (in the
-Cortex-M3 build, which has the board's tools): the launch configurations that debug the board
-through its gdb stub, and the tasks they need. The task that starts the board runs in the
-background until its problem matcher says the board is ready; then gdb-multiarch must reach the
-stub, and the task must end, board and all, however VS Code ends it (Ctrl+C, SIGHUP, SIGTERM, its
-terminal closed). A port already taken must end the task at once, in one line. The tests pick a
-free port and put it in place of the documented one (other tests, or a student's own board, may
-hold that one); the files keep theirs.
+build of the target whose build folder the launch names, which has the board's tools): the
+launch configurations that debug the emulated board through its gdb stub, and the tasks they
+need. The task that starts the board runs in the background until its problem matcher says the
+board is ready; then gdb-multiarch must reach the stub, and the task must end, board and all,
+however VS Code ends it (Ctrl+C, SIGHUP, SIGTERM, its terminal closed). A port already taken must
+end the task at once, in one line. The tests pick a free port and put it in place of the
+documented one (other tests, or a student's own board, may hold that one); the files keep theirs.
 
-With --openocd (in the STM32F1 build): the launch configurations that debug a real STM32F1 board
-with the Cortex-Debug extension (type "cortex-debug", servertype "openocd"), which starts OpenOCD
-with the configuration's configFiles, loads the image through the ST-Link and goes on. There is
-no board here: their pre-launch task builds the image, then QEMU's STM32F1 board stands in for
-OpenOCD, its gdb stub on a port as OpenOCD's is, and gdb-multiarch does what Cortex-Debug has it
-do (connect, load, the configuration's postLaunchCommands, continue): it must stop at main's
-return. Their configFiles must be those that ./course flash gives OpenOCD.
+With --openocd (in the build of the target whose ./course flash folder the launch names): the
+launch configurations that debug a real board with the Cortex-Debug extension (type
+"cortex-debug", servertype "openocd"), which starts OpenOCD with the configuration's
+configFiles, loads the image through the probe and goes on. There is no board here: their
+pre-launch task builds the image, then the target's emulated board stands in for OpenOCD, its gdb
+stub on a port as OpenOCD's is, and gdb-multiarch does what Cortex-Debug has it do (connect,
+load, the configuration's postLaunchCommands, continue): it must stop at main's return.
 
 Every way, the files are checked for what no run on Linux shows: each board task starts the
-course's board (targets/cortex-m3/board-command.cmake, given as two ;-lists), a shell task has
-no && or || (PowerShell 5.1, VS Code's shell on Windows, has neither), every launch configuration
-says what to do on Windows and macOS.
+board of the target its launch names as the course does (COURSE_GDB_PORT_BOARD, in targets.json,
+which holds what each target's target.cmake says), a Cortex-Debug launch gives OpenOCD its
+target's COURSE_OPENOCD_CONFIG and debugs what ./course flash writes, a shell task has no && or
+|| (PowerShell 5.1, VS Code's shell on Windows, has neither), every launch configuration says
+what to do on Windows and macOS.
 
 (In Python, not CMake like the other checks: a task in a pseudo-terminal of its own, running in
 the background while gdb talks to it, then ended by a signal, is beyond a CMake script; and no
@@ -417,7 +418,19 @@ def post_launch(config):
 STOPPED_AT_RETURN = re.compile(r"main \(\) at [^\n]*main\.cpp:[0-9]+\n[0-9]+[ \t]+return 0;")
 
 
-def check_files(lesson, board, board_gdb, openocd_config):
+def named_target(path, pattern, targets):
+    """The target whose build folder a launch's file lies in, and its settings (None: none)."""
+    found = re.search(pattern, path or "")
+    if not found or found.group(1) not in targets:
+        return None, None
+    return found.group(1), targets[found.group(1)]
+
+
+FLASH_FOLDER = r"/build/([^/]+)-flash/bin/[^/]+$"
+BUILD_FOLDER = r"/build/([^/]+)/bin/[^/]+$"
+
+
+def check_files(lesson, targets):
     """What the files must say for the systems that no run here shows."""
     for task in lesson.tasks:
         label = task.get("label")
@@ -456,14 +469,17 @@ def check_files(lesson, board, board_gdb, openocd_config):
         if program is not None and not program.endswith(".exe"):
             problem(f"launch.json: {name!r} runs {program} on Windows, not an .exe")
         if is_cortex_debug(config):
-            # A real STM32F1 board, as ./course flash reaches it.
-            wanted = {"request": "launch", "servertype": "openocd", "configFiles": openocd_config}
+            # A real board, as ./course flash reaches it: its target's image and OpenOCD's files.
+            target, facts = named_target(config.get("executable"), FLASH_FOLDER, targets)
+            if not facts or not facts["flash"] or not facts["openocd_config"]:
+                problem(f"launch.json: {name!r} debugs {config.get('executable')}, not the image that "
+                        f"./course flash writes for a board that OpenOCD reaches (build/<target>-flash/bin/)")
+                continue
+            wanted = {"request": "launch", "servertype": "openocd", "configFiles": facts["openocd_config"]}
             for key, value in wanted.items():
                 if config.get(key) != value:
-                    problem(f"launch.json: {name!r}: its {key} is {config.get(key)!r}, not {value!r}")
-            if not config.get("executable", "").endswith("/build/stm32f1-flash/bin/" + os.path.basename(config.get("executable", ""))):
-                problem(f"launch.json: {name!r} debugs {config.get('executable')}, not the image that "
-                        f"./course flash writes (build/stm32f1-flash/bin/)")
+                    problem(f"launch.json: {name!r}: its {key} is {config.get(key)!r}, not {value!r} "
+                            f"(the {target} target's)")
             if not any(c.startswith("-break-insert") for c in config.get("postLaunchCommands", [])):
                 problem(f"launch.json: {name!r} sets no breakpoint (postLaunchCommands)")
         if "miDebuggerServerAddress" in config:
@@ -471,11 +487,17 @@ def check_files(lesson, board, board_gdb, openocd_config):
             # port, with the image the configuration debugs.
             task = lesson.task(config["preLaunchTask"])
             port = re.sub(r".*:", "", config["miDebuggerServerAddress"])
-            wanted = [*board, *[arg.replace("<port>", port) for arg in board_gdb], "-kernel", config["program"]]
-            if task.get("type") != "process" or task.get("command") != "qemu-system-arm" or task.get("args") != wanted:
-                problem(f"task {task['label']!r} does not start the course's board for {name!r}: it is\n"
+            target, facts = named_target(config.get("program"), BUILD_FOLDER, targets)
+            if not facts or not facts["gdb_port_board"]:
+                problem(f"launch.json: {name!r} debugs {config.get('program')}, which is no image of a "
+                        f"target whose board serves gdb on a port (build/<target>/bin/)")
+                continue
+            board = [arg.replace("<port>", port) for arg in facts["gdb_port_board"]]
+            emulator, wanted = os.path.basename(board[0]), [*board[1:], config["program"]]
+            if task.get("type") != "process" or task.get("command") != emulator or task.get("args") != wanted:
+                problem(f"task {task['label']!r} does not start the {target} target's board for {name!r}: it is\n"
                         f"  {task.get('type')} {task.get('command')} {task.get('args')}\nnot\n"
-                        f"  process qemu-system-arm {wanted}")
+                        f"  process {emulator} {wanted}")
     # The README names the launches a student chooses from: by their names in launch.json.
     readme = os.path.join(lesson.folder, "README.md")
     with open(readme, encoding="utf-8") as file:
@@ -622,9 +644,9 @@ def check_board(lesson):
                     ok(f"task {label!r} on a port in use: {lines[0]}")
 
 
-def check_openocd(lesson, board, board_gdb):
-    """Each Cortex-Debug configuration as F5 starts it, QEMU's STM32F1 board standing in for
-    OpenOCD at a real one."""
+def check_openocd(lesson, board):
+    """Each Cortex-Debug configuration as F5 starts it, the target's emulated board (<board>, its
+    gdb stub on "<port>") standing in for OpenOCD at a real one."""
     configs = [config for config in lesson.launch if is_cortex_debug(config)]
     if not configs:
         raise Failed("launch.json has no Cortex-Debug configuration")
@@ -636,8 +658,7 @@ def check_openocd(lesson, board, board_gdb):
             problem(f"launch.json: {name!r}: its executable {program} was not built by its pre-launch task")
             continue
         port = free_port()
-        qemu = ["qemu-system-arm", *board, *[arg.replace("<port>", str(port)) for arg in board_gdb],
-                "-kernel", program]
+        qemu = [*[arg.replace("<port>", str(port)) for arg in board], program]
         terminal = Terminal(qemu, lesson.folder, dict(os.environ))
         lesson.terminals.append(terminal)
         deadline = time.monotonic() + READY_SECONDS
@@ -651,9 +672,9 @@ def check_openocd(lesson, board, board_gdb):
                                  timeout=TASK_SECONDS, check=False)
         if not STOPPED_AT_RETURN.search(session.stdout):
             problem(f"launch.json: {name!r}: gdb-multiarch did not stop at main's return on the "
-                    f"STM32F1 board:\n{session.stdout}{session.stderr}\n---- the board ----\n{terminal.text()}")
+                    f"emulated board:\n{session.stdout}{session.stderr}\n---- the board ----\n{terminal.text()}")
         else:
-            ok(f"launch configuration {name!r}, on the emulated STM32F1 in OpenOCD's place")
+            ok(f"launch configuration {name!r}, on the emulated board in OpenOCD's place")
         terminal.kill()
 
 
@@ -663,24 +684,20 @@ def main():
     parser.add_argument("--lesson", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--gdb", required=True)
-    parser.add_argument("--board-arguments", required=True)
-    parser.add_argument("--board-gdb-arguments", required=True)
-    parser.add_argument("--openocd-config", required=True)
-    parser.add_argument("--openocd-board-arguments", required=True)
-    parser.add_argument("--openocd-board-gdb-arguments", required=True)
+    parser.add_argument("--targets", required=True)
+    parser.add_argument("--target", required=True)
     parser.add_argument("--board", action="store_true")
     parser.add_argument("--openocd", action="store_true")
     options = parser.parse_args()
     tree = copy_course(options.root, options.work)
     lesson = Lesson(os.path.join(tree, options.lesson), options.gdb)
     try:
-        check_files(lesson, options.board_arguments.split(";"), options.board_gdb_arguments.split(";"),
-                    options.openocd_config.split(";"))
+        targets = read_json(options.targets)
+        check_files(lesson, targets)
         if options.board:
             check_board(lesson)
         elif options.openocd:
-            check_openocd(lesson, options.openocd_board_arguments.split(";"),
-                          options.openocd_board_gdb_arguments.split(";"))
+            check_openocd(lesson, targets[options.target]["gdb_port_board"])
         else:
             check_host(lesson)
     except (Failed, subprocess.TimeoutExpired) as error:

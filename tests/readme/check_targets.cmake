@@ -1,6 +1,5 @@
-# The README's table of presets is the course's targets: a row for this machine's own (preset
-# default, suite ./course test) and one for each folder of targets/ with a toolchain file, whose
-# suite is ./course test-<name>.
+# The README's table of presets is the course's targets: a row for each folder of targets/ with a
+# target.cmake, whose suite is ./course test-<name> (this machine's own, default: ./course test).
 #   cmake -DREADME=<README.md> -DROOT=<course root> -P check_targets.cmake
 cmake_minimum_required(VERSION 3.20)
 file(STRINGS "${README}" rows REGEX "^\\| `[^`]+` \\| .* \\| `\\./course test[^`]*` \\|$")
@@ -9,12 +8,15 @@ foreach(row IN LISTS rows)
   string(REGEX REPLACE "^\\| `([^`]+)` \\|.* \\| `(\\./course test[^`]*)` \\|$" "\\1=\\2" row "${row}")
   list(APPEND found "${row}")
 endforeach()
-set(wanted "default=./course test")
-file(GLOB toolchains "${ROOT}/targets/*/toolchain.cmake")
-foreach(toolchain IN LISTS toolchains)
-  get_filename_component(folder "${toolchain}" DIRECTORY)
-  get_filename_component(name "${folder}" NAME)
-  list(APPEND wanted "${name}=./course test-${name}")
+include("${ROOT}/cmake/Target.cmake")
+course_targets(targets)
+set(wanted "")
+foreach(name IN LISTS targets)
+  if(name STREQUAL "default")
+    list(APPEND wanted "default=./course test")
+  else()
+    list(APPEND wanted "${name}=./course test-${name}")
+  endif()
 endforeach()
 list(SORT found)
 list(SORT wanted)

@@ -14,6 +14,7 @@
 #    exactly the objects that include it, after which there is again nothing to do.
 cmake_minimum_required(VERSION 3.20)
 
+# fail(<words...>): stops the test with the words as its message.
 function(fail)
   string(JOIN "" text ${ARGN})
   message(FATAL_ERROR "${text}")
@@ -31,9 +32,13 @@ function(run variable)
   set(${variable} "${out}" PARENT_SCOPE)
 endfunction()
 
+# nothing_to_do(<when>): stops the test if Ninja finds work in the build folder, saying when.
+# Ninja runs for real: every build first checks that the lesson folders hold the files they held
+# (CMake's CONFIGURE_DEPENDS, for a case folder added: cmake/Course.cmake), which a dry run (-n)
+# cannot do and so counts as work; once checked, nothing else may be left.
 function(nothing_to_do when)
-  run(out "${NINJA}" -n -d explain)
-  if(NOT out MATCHES "ninja: no work to do")
+  run(out "${NINJA}" -d explain)
+  if(NOT out MATCHES "ninja: no work to do" OR out MATCHES "Re-running CMake")
     fail("${when}, Ninja still has work to do:\n${out}")
   endif()
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """check_no_orphans.py <program> <runner...>: a target's runner must take everything it started
-with it, however it ends. The program (op-calc, which waits for input that never comes) is
+with it, however it ends. The program (one that reads its input, which waits for input that never comes) is
 started through the runner, and once the runner has started its emulator, the runner is ended in
 each way a student's terminal or a test can end it: SIGTERM (a test's timeout), SIGINT (Ctrl-C),
 SIGHUP (the terminal closed), SIGKILL, and the death of whoever started it. Within a few seconds

@@ -2,19 +2,25 @@
 # ./course on machines made up for it: apt-get, dpkg-query, sudo, id and cmake are stand-ins that
 # write down how they were called, so each case checks what ./course installed, how, and what it
 # ran, without installing anything. Usage: check_course.sh <course root> <work folder>
+# [<a build's programs.txt>] (with it, the programs ./course lists are also held to the build's).
 # Each stand-in's script is in single quotes: it expands its variables when it runs.
 # shellcheck disable=SC2016
 set -euo pipefail
 root=$1
 work=$2
+programs_txt=${3:-}
 rm -rf "$work"
 mkdir -p "$work/tools" "$work/stand-ins"
 failures=0
 
-# The few real tools ./course uses besides the stand-ins.
+# The few real tools ./course uses besides the stand-ins; and the real CMake, which reads the
+# targets' settings (cmake -P, which the stand-in passes on to it).
 for tool in bash env sort cut sed grep dirname readlink cat tr mkdir chmod cmp cp rm; do
   ln -s "$(command -v "$tool")" "$work/tools/$tool"
 done
+real_cmake=$(command -v cmake)
+mkdir -p "$work/real"
+ln -s "$real_cmake" "$work/real/cmake"
 
 # The stand-ins. $WORK/installed lists the packages the made-up machine has; apt-get install adds
 # to it, or installs nothing when a package is named in $UNAVAILABLE; sudo refuses when $REFUSE
@@ -23,10 +29,12 @@ stand_in() {
   printf '#!/bin/bash\n%s\n' "$2" >"$work/stand-ins/$1"
   chmod +x "$work/stand-ins/$1"
 }
+# It says what dpkg says as it installs (on both streams, as the real one does), which ./course
+# shows only when installing fails.
 stand_in apt-get 'echo "${THROUGH_SUDO:+sudo }apt-get $*" >>"$WORK/log"
 [[ $1 == install ]] || exit 0
-for p; do [[ " ${UNAVAILABLE:-} " != *" $p "* ]] || exit 100; done
-for p; do [[ $p == -* || $p == install ]] || echo "$p" >>"$WORK/installed"; done'
+for p; do [[ " ${UNAVAILABLE:-} " != *" $p "* ]] || { echo "E: Unable to locate package $p" >&2; exit 100; }; done
+for p; do [[ $p == -* || $p == install ]] || { echo "$p" >>"$WORK/installed"; echo "Unpacking $p ..."; echo "debconf: delaying package configuration" >&2; }; done'
 stand_in dpkg-query 'grep -qx -- "${@: -1}" "$WORK/installed" && echo "install ok installed" || exit 1'
 stand_in sudo '[[ $1 != -v ]] || echo "sudo -v" >>"$WORK/log"
 [[ -z ${REFUSE:-} ]] || { echo "sudo: 3 incorrect password attempts" >&2; exit 1; }
@@ -38,7 +46,8 @@ stand_in npm 'echo "npm $*" >>"$WORK/log"
 [[ -z ${NPM_FAILS:-} ]] || { echo "npm ERR! network request failed"; exit 1; }
 mkdir -p build/node/node_modules/playwright-core
 : >build/node/node_modules/playwright-core/package.json'
-stand_in cmake '[[ $1 != --version ]] || { echo "cmake version ${CMAKE_VERSION:-3.25.1}"; exit 0; }
+stand_in cmake '[[ $1 != -P ]] || exec "$REAL_CMAKE" "$@"
+[[ $1 != --version ]] || { echo "cmake version ${CMAKE_VERSION:-3.25.1}"; exit 0; }
 [[ -f CMakePresets.json ]] || { echo "CMake Error: Could not read presets from $PWD" >&2; exit 1; }
 echo "cmake $*" >>"$WORK/log"
 # Configuring a preset (in a copy of the course, see ./course run below) makes its build folder,
@@ -83,7 +92,7 @@ run() {
   while [[ $1 != -- ]]; do environment+=("$1"); shift; done
   shift
   : >"$machine/log"
-  env -i PATH="$machine/bin:$work/tools" WORK="$machine" "${environment[@]}" \
+  env -i PATH="$machine/bin:$work/tools" WORK="$machine" REAL_CMAKE="$real_cmake" "${environment[@]}" \
     bash "${COURSE:-$root/course}" "$@" >"$machine/stdout" 2>"$machine/stderr" || got=$?
   [[ $got == "$status" ]] || problems+=("its exit status was $got, not $status")
   [[ $(cat "$machine/log") == "$log" ]] ||
@@ -105,15 +114,39 @@ run() {
 }
 
 debian="apt-get dpkg-query id cmake"
-# The course's targets, one folder with a toolchain file each, as ./course finds them.
-targets=()
+# The course's targets, one folder with a target.cmake each, as ./course finds them: this
+# machine's own, then the others by name; which of them are boards to flash, and which have memory
+# walks, as their target.cmake says (cmake/print-facts.cmake).
+others=()
+flash_boards=()
 for folder in "$root"/targets/*/; do
-  [[ ! -f ${folder}toolchain.cmake ]] || { folder=${folder%/}; targets+=("${folder##*/}"); }
+  folder=${folder%/}
+  [[ -f $folder/target.cmake && ${folder##*/} != default ]] || continue
+  others+=("${folder##*/}")
+  [[ ! -f $folder/flash-packages ]] || flash_boards+=("${folder##*/}")
 done
+targets=(default "${others[@]}")
+walk_targets=()
+no_walks=()
+for target in "${others[@]}"; do
+  if cmake -P "$root/cmake/print-facts.cmake" "$target" | grep -q -P '^[^\t]+\t(COURSE_NO_DEBUGGER|COURSE_NO_WALKS)\t'; then
+    no_walks+=("$target")
+  else
+    walk_targets+=("$target")
+  fi
+done
+# The targets the cases below use: a board to run on, one that cannot be flashed, one with walks
+# and one without.
+board=${flash_boards[0]}
+unflashable=""
+for target in "${others[@]}"; do
+  [[ " ${flash_boards[*]} " == *" $target "* ]] || { unflashable=$target; break; }
+done
+or_list() { printf '%s, ' "$@" | sed 's/, $//; s/\(.*\), /\1 or /'; }
 install="apt-get install -y -qq --no-install-recommends"
 # What ./course says a command needs, asked on a machine of the real tools alone (which has no
-# node of its own).
-packages() { env -i PATH="$work/tools" bash "$root/course" packages "$@"; }
+# node of its own), and the real CMake for the targets' settings.
+packages() { env -i PATH="$work/tools:$work/real" bash "$root/course" packages "$@"; }
 test_packages=$(packages test)
 tour_packages="cmake g++ gdb ninja-build"
 all_but() { grep -vx -e "${1// /\\|}" <<<"$test_packages" || true; }
@@ -180,7 +213,8 @@ $skipped" UNAVAILABLE=chromium -- test
 machine no-chromium-in-ci "$debian" "$(all_but "chromium")"
 run 1 "apt-get update -qq
 $install chromium
-$install chromium" "course: chromium is missing: it comes with the Debian package chromium
+$install chromium" "E: Unable to locate package chromium
+course: chromium is missing: it comes with the Debian package chromium
 course: install them, then run ./course again: sudo apt-get install chromium" \
   UNAVAILABLE=chromium CI=true -- test
 
@@ -193,56 +227,73 @@ cmake --build --preset clang --target clang-tidy cppcheck format-check fuzz -- -
 run 8 "cmake --workflow --preset test-clang" "" CMAKE_FAILS=test-clang -- test-clang
 run 8 "cmake --workflow --preset test" "" CMAKE_FAILS=test -- test
 
+# made_up_course <folder>: a copy of ./course with the targets, and two lessons of its own, whose
+# folders need quotes in a shell, as the course's do: what ./course finds without a build.
+made_up_course() {
+  mkdir -p "$1/Lesson one" "$1/Lesson (2) & it's"
+  cp -r "$root/course" "$root/CMakePresets.json" "$root/cmake" "$root/targets" "$1/"
+  printf '%s\n' 'course_lesson("Lesson one")' "course_lesson(\"Lesson (2) & it's\")" >"$1/CMakeLists.txt"
+  echo 'course_program(Velmora)' >"$1/Lesson one/CMakeLists.txt"
+  echo 'course_program(op-calc)' >"$1/Lesson (2) & it's/CMakeLists.txt"
+}
+target_list="default (this PC, when none is given), $(or_list "${others[@]}")"
+
 # ./course run: the target's tools only, a build folder of its own without the tests the first
 # time, then the program built and run; a second time, the folder is there. In a copy of the
 # course, whose build folders are its own.
 machine runs "$debian" "$tour_packages"
-mkdir -p "$machine/course"
-cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
+made_up_course "$machine/course"
 COURSE="$machine/course/course" run 0 "apt-get update -qq
-$install $(packages run-avr | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
-cmake --preset avr -DBUILD_TESTING=OFF
-cmake --build --preset avr --target op-calc
-build/avr/run op-calc" "" MAKES_BUILDS=yes -- run op-calc avr
-COURSE="$machine/course/course" run 0 "cmake --build --preset avr --target op-calc
-build/avr/run op-calc" "" -- run op-calc avr
+$install $(packages "run-$board" | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
+cmake --preset $board -DBUILD_TESTING=OFF
+cmake --build --preset $board --target op-calc
+build/$board/run op-calc" "" MAKES_BUILDS=yes -- run op-calc "$board"
+COURSE="$machine/course/course" run 0 "cmake --build --preset $board --target op-calc
+build/$board/run op-calc" "" -- run op-calc "$board"
 COURSE="$machine/course/course" run 0 "cmake --preset default -DBUILD_TESTING=OFF
 cmake --build --preset default --target Velmora
 build/default/run Velmora" "" MAKES_BUILDS=yes -- run Velmora
 COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the programs are Velmora op-calc " \
-  -- run nothing avr
-COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose default, $(printf '%s, ' "${targets[@]}" | sed 's/, $//; s/\(.*\), /\1 or /')" \
+  -- run nothing "$board"
+COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose $(or_list "${targets[@]}")" \
   -- run op-calc mars
+# Alone, it says what to choose from, before anything is installed or built.
+COURSE="$machine/course/course" run 1 "" "course: usage: ./course run <program> [<target>]
+  the programs, in course order: Velmora op-calc
+  the targets: $target_list" -- run
 
 # ./course flash: the board's tools and the tool that writes its flash, a build folder of its own
 # with the plain console and without the tests, the program built, then written by the build's
 # flash script, with the port if one is given; a second time, the folder is there. Only a real
 # board.
-for board in stm32f1 avr; do
+for board in "${flash_boards[@]}"; do
   machine "flashes-$board" "$debian" "$tour_packages"
-  mkdir -p "$machine/course"
-  cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
+  made_up_course "$machine/course"
+  # The first flash installs the board's tools and the flash tool as quietly as ./course installs
+  # anything: its one line, and nothing of what apt-get and dpkg say.
+  stdout="course: installing $(bash "$root/course" packages "flash-$board" | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')"
   COURSE="$machine/course/course" run 0 "apt-get update -qq
 $install $(bash "$root/course" packages "flash-$board" | grep -vx -e "${tour_packages// /\\|}" | tr '\n' ' ' | sed 's/ $//')
 cmake --preset $board -B build/$board-flash -DCOURSE_PLAIN_CONSOLE=ON -DBUILD_TESTING=OFF
 cmake --build build/$board-flash --target op-calc
-build/$board-flash/flash op-calc" "" MAKES_BUILDS=yes -- flash op-calc $board
+build/$board-flash/flash op-calc" "" MAKES_BUILDS=yes -- flash op-calc "$board"
 done
-COURSE="$machine/course/course" run 0 "cmake --build build/avr-flash --target op-calc
-build/avr-flash/flash op-calc (the port: /dev/ttyUSB0)" "" -- flash op-calc avr /dev/ttyUSB0
-COURSE="$machine/course/course" run 1 "" "course: no board 'cortex-m3' to flash: choose avr or stm32f1" \
-  -- flash op-calc cortex-m3
+COURSE="$machine/course/course" run 0 "cmake --build build/$board-flash --target op-calc
+build/$board-flash/flash op-calc (the port: /dev/ttyUSB0)" "" -- flash op-calc "$board" /dev/ttyUSB0
+COURSE="$machine/course/course" run 1 "" "course: no board '$unflashable' to flash: choose $(or_list "${flash_boards[@]}")" \
+  -- flash op-calc "$unflashable"
 COURSE="$machine/course/course" run 1 "" "course: no program 'nothing': the programs are Velmora op-calc " \
-  -- flash nothing avr
-COURSE="$machine/course/course" run 1 "" "course: usage: ./course flash <program> <board> [<port>], the board one of avr or stm32f1" \
-  -- flash op-calc
+  -- flash nothing "$board"
+COURSE="$machine/course/course" run 1 "" "course: usage: ./course flash <program> <board> [<port>]
+  the programs, in course order: Velmora op-calc
+  the boards: $(or_list "${flash_boards[@]}")" -- flash op-calc
 
 # The browser tests' playwright-core: installed by npm into build/node before the tests, once;
 # without the registry it is left out like a missing package, and in CI that fails. A node and
 # npm of its own (not Debian's packages) serve.
 machine npm "$debian node npm" "$(all_but "nodejs npm")"
 mkdir -p "$machine/course/tests/walks"
-cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
+cp -r "$root/course" "$root/CMakePresets.json" "$root/cmake" "$root/targets" "$machine/course/"
 cp "$root"/tests/walks/package{,-lock}.json "$machine/course/tests/walks/"
 npm_ci="npm ci --prefix build/node --no-audit --no-fund --ignore-scripts"
 COURSE="$machine/course/course" run 0 "$npm_ci
@@ -261,12 +312,7 @@ course: npm could not install playwright-core, which CI's browser tests need" NP
 # walks), or the targets named; then where the pages are.
 machine walks "$debian" "$(packages walks)"
 mkdir -p "$machine/course"
-cp -r "$root/course" "$root/CMakePresets.json" "$root/targets" "$machine/course/"
-walk_targets=()
-for target in "${targets[@]}"; do
-  grep -q -e '^set(COURSE_NO_DEBUGGER ' -e '^set(COURSE_NO_WALKS ' "$root/targets/$target/target.cmake" ||
-    walk_targets+=("$target")
-done
+cp -r "$root/course" "$root/CMakePresets.json" "$root/cmake" "$root/targets" "$machine/course/"
 walked=""
 for target in "${walk_targets[@]}" default; do
   walked+="cmake --preset $target -DBUILD_TESTING=OFF
@@ -281,18 +327,32 @@ COURSE="$machine/course/course" run 0 "${walked%$'\n'}" "" MAKES_BUILDS=yes -- w
 stdout="course: walking through the memory lessons on default
 course: the memory walks are in build/default/walks/: open build/default/walks/index.html in a browser"
 COURSE="$machine/course/course" run 0 "cmake --build --preset default --target walks" "" -- walks default
-rm -rf "$machine/course/build/x86-32"
-COURSE="$machine/course/course" run 1 "cmake --preset x86-32 -DBUILD_TESTING=OFF
-cmake --build --preset x86-32 --target walks" "course: no build/x86-32/walks/index.html: the walks on x86-32 made no pages" \
-  MAKES_BUILDS= -- walks x86-32
-COURSE="$machine/course/course" run 1 "" "course: no memory walks on 'windows': choose $(printf '%s, ' "${walk_targets[@]}" default | sed 's/, $//; s/\(.*\), /\1 or /')" \
-  -- walks windows
+walker=${walk_targets[0]}
+rm -rf "$machine/course/build/$walker"
+COURSE="$machine/course/course" run 1 "cmake --preset $walker -DBUILD_TESTING=OFF
+cmake --build --preset $walker --target walks" "course: no build/$walker/walks/index.html: the walks on $walker made no pages" \
+  MAKES_BUILDS= -- walks "$walker"
+COURSE="$machine/course/course" run 1 "" "course: no memory walks on '${no_walks[0]}': choose $(or_list "${walk_targets[@]}" default)" \
+  -- walks "${no_walks[0]}"
 
 # A CMake too old for the presets, and a command that does not exist.
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-clang|$(printf 'test-%s|' "${targets[@]}")test-sanitize|bench, ./course walks [<target>...], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course install|packages <command>..., or ./course suites)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-clang|$(printf 'test-%s|' "${others[@]}")test-sanitize|bench, ./course walks [<target>...], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course codeblocks <program> [<target>], ./course lint [<file>...], ./course install|packages <command>..., or ./course suites)" -- tests
+
+# The course itself: the programs ./course run lists before anything is built are the ones a
+# build makes (its programs.txt), in the same order.
+if [[ -n ${programs_txt:-} ]]; then
+  listed=$(env -i PATH="$work/tools" bash "$root/course" run 2>&1 | sed -n 's/^  the programs, in course order: //p' || true)
+  built=$(tr '\n' ' ' <"$programs_txt" | sed 's/ $//')
+  if [[ $listed == "$built" ]]; then
+    echo "ok: ./course run lists the programs of the build: $listed"
+  else
+    printf 'FAILED: ./course run lists the programs\n    %s\nwhere the build makes\n    %s\n' "$listed" "$built"
+    failures=$((failures + 1))
+  fi
+fi
 
 if ((failures)); then
   echo "check_course.sh: $failures of the runs of ./course above went wrong"

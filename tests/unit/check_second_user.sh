@@ -57,7 +57,7 @@ for who in root nobody; do
 done
 left=$(ls -A "$shared")
 if [ -n "$left" ]; then
-  echo "the unit tests left files in the shared temporary folder:" $left
+  echo "the unit tests left files in the shared temporary folder:" "$left"
   exit 1
 fi
 echo "the unit tests passed as root, then as nobody, and left nothing in the shared temporary folder"

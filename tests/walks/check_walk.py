@@ -11,8 +11,9 @@ in registers or drops them, so that the stops the lessons' promises name may not
 holds for every walk is checked: it ended with main's return, every step stands at a line of the
 lesson's sources; the browser test then checks every step, and three steps in full.
 
-On every build, optimised or not, the walk is also held to what its map of the address space
-must show (MAP, below: the stack pointer in the stack, locals in their own frame, globals in the
+On every build, optimised or not, the trace is held to its format (walks/trace.schema.json, with
+Debian's python3-jsonschema) and to what its calls, its input and its layouts must show (FORMAT,
+below), and the walk to what its map of the address space must show (MAP, below: the stack pointer in the stack, locals in their own frame, globals in the
 image's data, on a board everything inside the board's memories) and, where the description
 names PRINTED_ADDRESSES, to the addresses that the program printed: the same run's, so the same
 as gdb's. For the browser test the plan says, at each chosen step, where each variable (and each
@@ -22,13 +23,15 @@ import json
 import os
 import re
 import sys
+from collections import Counter
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "walks"))
+WALKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "walks")
+sys.path.insert(0, WALKS)
 import walk  # noqa: E402  pylint: disable=wrong-import-position
 
 
 def shown_value(trace, record):
-    """What the page's table shows as a value: the rule of page.js's shownValue()."""
+    """What the page's table shows as a value: the rule of page-common.js's shownValue()."""
     if record["where"] == "optimized out":
         return record["value"]
     layout = trace["layouts"][record["layout"]]
@@ -252,7 +255,9 @@ def printed_addresses(description):
                     continue
                 if where is not None:
                     recorded.add(where)
-        printed = {int(text, 16) for text in re.findall(r"0x[0-9a-fA-F]+", w.output(w.last))}
+        # A printed pointer is its value, which gdb shows moved by the data address offset.
+        offset = w.target["data address offset"]
+        printed = {int(text, 16) + offset for text in re.findall(r"0x[0-9a-fA-F]+", w.output(w.last))}
         if not printed or not recorded or printed != recorded:
             raise ValueError(f"the program printed {sorted(hex(a) for a in printed)}, gdb "
                              f"recorded {sorted(hex(a) for a in recorded)} for {', '.join(names)}")
@@ -272,6 +277,81 @@ MAP = [
     ("every global lies in the image's data (.data, .bss or their kin)", globals_in_data),
     ("no two sections of the image overlap", sections_apart),
     ("every section and the stack lie inside the target's memories", inside_memories),
+]
+
+
+def follows_schema(trace):
+    """The trace as walks/trace.schema.json describes it: its first few departures, or []."""
+    try:
+        import jsonschema  # pylint: disable=import-outside-toplevel
+    except ImportError:
+        sys.exit("check_walk.py: python3-jsonschema is missing, which holds the traces to their "
+                 "format: sudo apt-get install python3-jsonschema")
+    with open(os.path.join(WALKS, "trace.schema.json"), encoding="utf-8") as file:
+        schema = json.load(file)
+    validator = jsonschema.Draft202012Validator(schema)
+    found = []
+    for error in list(validator.iter_errors(trace))[:3]:
+        # Of a step that is neither kind of step, the departure from the kind it is nearest.
+        error = jsonschema.exceptions.best_match([error])
+        while error.context:
+            error = jsonschema.exceptions.best_match(error.context)
+        found.append(f"{'/'.join(str(p) for p in error.absolute_path) or 'the trace'}: "
+                     f"{error.message[:200]}")
+    return found
+
+
+def calls_pair_up(w):
+    """Every call the walk saw return was seen to begin before, and by main's return every call
+    seen to begin has returned (as many of each function: an optimised build's tail call may
+    return two calls at one step, in either order)."""
+    begun, ended = Counter(), Counter()
+    for index, step in enumerate(w.steps):
+        begun.update(call["function"] for call in step["entered"])
+        ended.update(call["function"] for call in step["returned"])
+        if ended - begun:
+            raise ValueError(f"at step {index} {sorted((ended - begun).elements())} returned "
+                             "without having begun")
+    if w.steps[-1]["ended"] == "main returned" and begun != ended:
+        raise ValueError(f"{sorted((begun - ended).elements())} began and never returned")
+    return "main" in begun
+
+
+def input_read_grows(w):
+    """The input read only grows, never past the input's end, and all of it by the end where the
+    program read to the input's end."""
+    text = w.trace["input text"] or ""
+    reads = [step["input read"] for step in w.steps]
+    if any(b < a for a, b in zip(reads, reads[1:])) or max(reads) > len(text):
+        raise ValueError(f"the input read goes {reads} for an input of {len(text)} bytes")
+    return True
+
+
+def leaves_keyed(w):
+    """Each layout's leaves lie in address order inside it, and they are the parts that every
+    variable of that layout gives a value for."""
+    for name, layout in w.trace["layouts"].items():
+        ends = [(leaf["offset"], leaf["offset"] + leaf["size"]) for leaf in layout["leaves"]]
+        if any(a[1] > b[0] for a, b in zip(ends, ends[1:])) or (ends and ends[-1][1] > layout["size"]):
+            raise ValueError(f"the leaves of {name} do not lie one after the other inside it: {ends}")
+    for step in w.steps:
+        for _, record in owned(step):
+            if record["where"] == "optimized out":
+                continue
+            paths = [leaf["path"] for leaf in w.trace["layouts"][record["layout"]]["leaves"]]
+            if sorted(record["leaves"]) != sorted(paths):
+                raise ValueError(f"{record['name']}'s leaves {sorted(record['leaves'])} are not its "
+                                 f"layout's {paths}")
+    return True
+
+
+# What the format's parts must show on any build, beside the schema.
+FORMAT = [
+    ("every call of a lesson's function that returns was seen to begin, and each that began "
+     "returns by main's return (main among them)", calls_pair_up),
+    ("the input read only grows, and never past the input's end", input_read_grows),
+    ("each layout's leaves lie in order inside it, and every variable gives a value for each",
+     leaves_keyed),
 ]
 
 
@@ -307,7 +387,12 @@ def main():
         third = len(trace["steps"]) // 3
         browser = [("a step a third of the way", lambda w: third, []),
                    ("a step two thirds of the way", lambda w: 2 * third, [])]
-    promises = promises + MAP + printed_addresses(description)
+    departures = follows_schema(trace)
+    print(("kept:   " if not departures else "BROKEN: ") + "the trace follows walks/trace.schema.json"
+          + (f" ({'; '.join(departures)})" if departures else ""))
+    if departures:
+        broken.append("the trace follows walks/trace.schema.json")
+    promises = promises + FORMAT + MAP + printed_addresses(description)
     for promise, check in promises:
         try:
             kept = bool(check(walk_))

@@ -7,9 +7,16 @@ set pagination off
 set logging file /dev/null
 set logging redirect on
 # Without debug information (a build without -g) gdb knows no dest or src to show.
-python gdb.set_convenience_variable("debugInfo", gdb.lookup_global_symbol("arrayCpy") is not None)
+python gdb.set_convenience_variable("debugInfo", gdb.lookup_global_symbol("main") is not None)
 if !$debugInfo
   echo array-copy.gdb: this build has no debug information; use a Debug build (cmake --preset default)\n
+  quit 1
+end
+# An optimising build may drop the copy altogether: nothing reads dest afterwards. With the call
+# gone, a linker that leaves out what nothing calls (a board's) drops arrayCpy itself.
+python gdb.set_convenience_variable("copies", gdb.lookup_global_symbol("arrayCpy") is not None)
+if !$copies
+  echo array-copy.gdb: this build never calls arrayCpy (the optimiser removed the copy); use a Debug build (cmake --preset default)\n
   quit 1
 end
 set logging enabled on
@@ -21,9 +28,9 @@ else
   continue
 end
 set logging enabled off
-# An optimising build may drop the copy altogether: nothing reads dest afterwards.
+# Elsewhere the program ends without calling it.
 if !$_isvoid($_exitcode)
-  echo array-copy.gdb: the program ended without calling arrayCpy (the optimiser removed the copy); use a Debug build (cmake --preset default)\n
+  echo array-copy.gdb: this build never calls arrayCpy (the optimiser removed the copy); use a Debug build (cmake --preset default)\n
   quit 1
 end
 # dest lives in main, one frame up from arrayCpy.

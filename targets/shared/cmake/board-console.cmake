@@ -1,12 +1,21 @@
-# The console of a board's programs (targets/shared/image/console.h says what one is), for a
-# target.cmake, or for uart-console.cmake on a board whose console is its UART:
+# The console of a board's programs (targets/shared/image/console.h says what one is): Target.cmake
+# reads this file for a target that names its console's files (COURSE_CONSOLE_SOURCES), and
+# uart-console.cmake for a board whose console is its UART (COURSE_UART_DRIVER):
 #   course_board_console_unit(<variable> <name> <files...>)  writes <name>.cpp into the build
 #       folder's board-console/: the console's files (a UART's driver and the console on it, or
 #       the semihosting console) and console_streams.cpp, the C library's standard streams on
 #       them, as one unit; <variable> is its path.
 #   course_board_console(<program> <unit>)  links such a unit (or a generator expression that
-#       names one) into the program, with a short strerror() and a .map file beside the program.
+#       names one) into the program, with a short strerror().
 include_guard(GLOBAL)
+
+# How much of its input a program has read, for the memory walks: the count that
+# console_streams.cpp keeps of the bytes it hands the C library, the same on every such board. The
+# console has no debug information (below): gdb is told the variable's type, an unsigned int. (A
+# default, which a target.cmake may still give.)
+if(NOT COURSE_WALK_INPUT_READ)
+  set(COURSE_WALK_INPUT_READ "(unsigned int) course_input_read")
+endif()
 
 # The calls that console_streams.cpp takes over from the C library (-Wl,--wrap=<name>: the linker
 # sends each call of <name> to __wrap_<name>, and __real_<name> to the library's own): exit(),
@@ -42,6 +51,8 @@ function(course_board_console_unit variable name)
   set(${variable} "${unit}" PARENT_SCOPE)
 endfunction()
 
+# course_board_console(<program> <unit>): the unit in the program, the console's folders on its
+# include path (the unit names its files by name alone), the unit's options, the calls wrapped.
 function(course_board_console target unit)
   target_sources(${target} PRIVATE "${unit}" "${COURSE_SHARED_DIR}/image/short_strerror.cpp")
   get_property(folders GLOBAL PROPERTY COURSE_CONSOLE_FOLDERS)
@@ -51,5 +62,5 @@ function(course_board_console target unit)
   set_source_files_properties(${units} TARGET_DIRECTORY ${target}
     PROPERTIES COMPILE_OPTIONS "-finline;-g0")
   list(TRANSFORM COURSE_CONSOLE_WRAPPED PREPEND "-Wl,--wrap=" OUTPUT_VARIABLE wrapped)
-  target_link_options(${target} PRIVATE ${wrapped} "-Wl,-Map=$<TARGET_FILE:${target}>.map")
+  target_link_options(${target} PRIVATE ${wrapped})
 endfunction()

@@ -34,6 +34,65 @@ import emulator
 DLE, SO, SI, EOT, NAK, ACK = 0x10, 0x0E, 0x0F, 0x04, 0x15, 0x06
 
 
+def escape(data):
+    """Bytes for the board's line: each DLE, EOT or NAK in them after a DLE, so that every byte
+    value reaches the program as it was."""
+    escaped = bytearray()
+    for byte in data:
+        if byte in (DLE, EOT, NAK):
+            escaped.append(DLE)
+        escaped.append(byte)
+    return bytes(escaped)
+
+
+class Frames:
+    """The board's side of the line, decoded as it comes: feed() takes the next bytes read and
+    returns what they hold, in order: ("data", 1 or 2, bytes) for standard output or error,
+    ("ready",) once the board takes input, ("end", status) when the program has ended. Bytes
+    after the end are no part of the program's output."""
+
+    def __init__(self):
+        self.fd = 1          # where the line's bytes go now: standard output, or 2 after SO
+        self.escaped = False
+        self.ending = False  # EOT has come: the next byte is the exit status
+        self.ended = False
+
+    def feed(self, chunk):
+        events = []
+        data = bytearray()
+
+        def flush():
+            if data:
+                events.append(("data", self.fd, bytes(data)))
+                data.clear()
+
+        for value in chunk:
+            if self.ended:
+                break
+            if self.ending:
+                flush()
+                events.append(("end", value))
+                self.ended = True
+            elif self.escaped:
+                self.escaped = False
+                data.append(value)
+            elif value == DLE:
+                self.escaped = True
+            elif value == ACK:
+                flush()
+                events.append(("ready",))
+            elif value in (SO, SI):
+                # What came before the switch goes out first: the order stays.
+                flush()
+                self.fd = 2 if value == SO else 1
+            elif value == EOT:
+                self.ending = True
+            else:
+                data.append(value)
+        flush()
+        return events
+
+
 def type_input(board, readable, ready):
     """The runner's standard input to the board, escaped, and how it ended, once the board is
     ready. What the board does not read before it ends is of no matter: stop quietly then."""
@@ -50,12 +109,7 @@ def type_input(board, readable, ready):
             if not chunk:
                 board.stdin.write(bytes([EOT]))
                 break
-            escaped = bytearray()
-            for byte in chunk:
-                if byte in (DLE, EOT, NAK):
-                    escaped.append(DLE)
-                escaped.append(byte)
-            board.stdin.write(escaped)
+            board.stdin.write(escape(chunk))
             board.stdin.flush()
         board.stdin.flush()
     except OSError:
@@ -83,8 +137,7 @@ def run(runner, command, program):
         while data:
             data = data[os.write(fd, data):]
 
-    fd = 1  # where the line's bytes go now: standard output, or 2 after SO
-    escaped = False
+    frames = Frames()
     status = None
     line = board.stdout.fileno()
     try:
@@ -92,30 +145,13 @@ def run(runner, command, program):
             chunk = os.read(line, 4096)
             if not chunk:
                 break
-            data = bytearray()
-            i = 0
-            while i < len(chunk):
-                value = chunk[i]
-                i += 1
-                if escaped:
-                    escaped = False
-                    data.append(value)
-                elif value == DLE:
-                    escaped = True
-                elif value == ACK:
+            for event in frames.feed(chunk):
+                if event[0] == "ready":
                     ready.set()
-                elif value in (SO, SI):
-                    # What came before the switch goes out first: the order stays.
-                    write(fd, bytes(data))
-                    data.clear()
-                    fd = 2 if value == SO else 1
-                elif value == EOT:
-                    rest = chunk[i:i + 1] or os.read(line, 1)
-                    status = rest[0] if rest else -1
-                    break
+                elif event[0] == "end":
+                    status = event[1]
                 else:
-                    data.append(value)
-            write(fd, bytes(data))
+                    write(event[1], event[2])
     except OSError as error:
         board.kill()
         try:

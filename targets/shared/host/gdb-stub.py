@@ -22,6 +22,15 @@ go to gdb's standard error (gdb's pipe is this script's standard output), and it
 is empty; or, where the environment names them, COURSE_GDB_STUB_OUTPUT is the file its output and
 errors go to and COURSE_GDB_STUB_INPUT the file it reads (the memory walks show a program's
 output and give it its input so).
+
+A board whose console frames its line for the course's runner (framed_runner.py, where the
+protocol is written down) has its serial line on the emulator's standard streams; with
+COURSE_GDB_STUB_FRAMED=1 this script is the runner's end of that line: it writes what the
+program prints to the output file, sends the input file once the board takes input, and, when
+the board says that the program has ended, tells gdb so, with its exit status (a board's end only
+stops its core, which a gdb stub never reports). So that each step's output is in the file when
+gdb sees the step, the line is read empty before each answer of the stub is passed on: the
+emulator writes a byte to the line as the program sends it, before it stops.
 """
 import os
 import selectors
@@ -31,9 +40,11 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import emulator  # beside this file, in targets/shared/host
+import framed_runner
 
 PLACE = "@SOCKET@"
 # How long the emulator may take to open its socket on a loaded machine.
@@ -64,23 +75,120 @@ def connect(path, board, name):
         time.sleep(0.02)
 
 
-def relay(stub):
-    """gdb's pipe to the stub and back, until one of them closes."""
+def relay(stub, line=None):
+    """gdb's pipe to the stub and back, until one of them closes; with a framed console's `line`,
+    that line too."""
     selector = selectors.DefaultSelector()
     selector.register(0, selectors.EVENT_READ)
     selector.register(stub, selectors.EVENT_READ)
+    if line is not None:
+        selector.register(line.output, selectors.EVENT_READ)
+    protocol = Protocol()
     while True:
         for key, _ in selector.select():
             if key.fileobj == 0:
                 data = os.read(0, 65536)
                 if not data:
                     return
+                protocol.from_gdb(data)
                 stub.sendall(data)
-            else:
+            elif key.fileobj == stub:
                 data = stub.recv(65536)
                 if not data:
                     return
+                if line is not None:
+                    line.read()  # what the program wrote before it stopped, first
+                if line is not None and line.ended:
+                    # gdb has been or is about to be told that the program has ended: of what
+                    # the stub says now only its acknowledgements still concern gdb.
+                    data = bytes(b for b in data if b in b"+-")
+                protocol.from_stub(data)
                 os.write(1, data)
+            else:
+                line.read()
+                if line.closed:
+                    selector.unregister(line.output)  # the emulator has gone
+            if line is not None and line.ended and not line.told and not protocol.awaiting_ack:
+                line.told = True
+                os.write(1, line.exit_packet())
+
+
+class Protocol:
+    """How far gdb's remote protocol stands, as far as telling gdb of the program's end needs it:
+    gdb takes a packet only once the stub has acknowledged ("+") the packet gdb sent last,
+    unless the two have agreed to send no acknowledgements."""
+
+    def __init__(self):
+        self.awaiting_ack = False
+        self.no_acks = False
+
+    def from_gdb(self, data):
+        if b"QStartNoAckMode" in data:
+            self.no_acks = True
+        if b"$" in data and not self.no_acks:
+            self.awaiting_ack = True
+
+    def from_stub(self, data):
+        if b"+" in data:
+            self.awaiting_ack = False
+
+
+class FramedLine:
+    """The runner's end of a framed console's serial line (framed_runner.py): the program's
+    output and errors into one file, the input after the board's ACK, the end and its status."""
+
+    def __init__(self, board, output, given):
+        self.board = board
+        self.output = board.stdout.fileno()
+        os.set_blocking(self.output, False)
+        self.file = output
+        self.frames = framed_runner.Frames()
+        with open(given or os.devnull, "rb") as file:
+            self.input = framed_runner.escape(file.read()) + bytes([framed_runner.EOT])
+        self.ended = False
+        self.status = None
+        self.told = False
+        self.closed = False
+
+    def read(self):
+        """Everything the line holds now, decoded."""
+        while not self.ended and not self.closed:
+            try:
+                chunk = os.read(self.output, 65536)
+            except BlockingIOError:
+                return
+            if not chunk:
+                self.closed = True
+                return
+            for event in self.frames.feed(chunk):
+                if event[0] == "ready":
+                    self.type_input()
+                elif event[0] == "end":
+                    self.ended = True
+                    self.status = event[1]
+                else:
+                    self.file.write(event[2])
+                    self.file.flush()
+
+    def type_input(self):
+        """The whole input at once: the pipe holds it until the board reads it. (An input longer
+        than the pipe holds is given a thread of its own, so that the relay never waits.)"""
+        data, self.input = self.input, b""
+        stdin = self.board.stdin
+
+        def write():
+            try:
+                stdin.write(data)
+                stdin.flush()
+            except OSError:
+                pass  # the board has ended without reading it all: of no matter
+
+        threading.Thread(target=write, daemon=True).start()
+
+    def exit_packet(self):
+        """gdb's remote protocol for "the program has exited with this status"."""
+        body = f"W{self.status:02x}".encode()
+        return b"$" + body + b"#" + f"{sum(body) % 256:02x}".encode()
 
 
 class Stopped(Exception):
@@ -104,18 +212,27 @@ def main():
     # take no comma in it.
     folder = tempfile.mkdtemp(prefix="course-gdb-", dir="/tmp")
     board = None
+    out = None
     try:
         # gdb closes the pipe when it ends, however it ends; should this script be left behind
         # all the same, it ends with gdb, and the kernel ends the emulator with it (emulator.py).
         emulator.follow_parent()
         path = os.path.join(folder, "stub")
+        output = os.environ.get("COURSE_GDB_STUB_OUTPUT")
+        given = os.environ.get("COURSE_GDB_STUB_INPUT")
+        framed = os.environ.get("COURSE_GDB_STUB_FRAMED") == "1"
         try:
-            output = os.environ.get("COURSE_GDB_STUB_OUTPUT")
-            given = os.environ.get("COURSE_GDB_STUB_INPUT")
-            with open(output or os.devnull, "wb") as out, open(given or os.devnull, "rb") as read:
+            out = open(output or os.devnull, "wb")
+            if framed:
                 board = emulator.start([word.replace(PLACE, path) for word in command],
-                                       stdin=read, stdout=out if output else 2,
-                                       stderr=out if output else None)
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+                line = FramedLine(board, out, given)
+            else:
+                with open(given or os.devnull, "rb") as read:
+                    board = emulator.start([word.replace(PLACE, path) for word in command],
+                                           stdin=read, stdout=out if output else 2,
+                                           stderr=out if output else None)
+                line = None
         except OSError as error:
             fail(f"cannot start {command[0]}: {error.strerror}")
         stub = connect(path, board, name)
@@ -123,7 +240,7 @@ def main():
         # and removed now, nothing is left of it even if this script is killed outright.
         shutil.rmtree(folder, ignore_errors=True)
         try:
-            relay(stub)
+            relay(stub, line)
         except (BrokenPipeError, ConnectionResetError):
             pass
     except Stopped as signalled:
@@ -134,6 +251,8 @@ def main():
         if board is not None:
             board.kill()
             board.wait()
+        if out is not None:
+            out.close()
         shutil.rmtree(folder, ignore_errors=True)
     if ended_by is not None:
         # Ended by the same signal, so that whoever waits for this script sees how it ended.

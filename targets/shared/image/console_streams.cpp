@@ -17,6 +17,13 @@
 
 #include "console.h"
 
+// How many bytes of standard input the console has handed the C library: a memory walk shows how
+// far the program has read its input, and gdb reads it here (COURSE_WALK_INPUT_READ, in
+// targets/shared/cmake/board-console.cmake). volatile: the program itself never reads it.
+extern "C" {
+volatile unsigned course_input_read = 0;
+}
+
 namespace {
 
 // A write that the host did not take marks the stream as failed, as a hosted C library does:
@@ -45,6 +52,9 @@ int getInput(FILE*)
 {
     written(consoleFlush(), stdout);
     const int c = consoleIn();
+    if (c >= 0) {
+        ++course_input_read;
+    }
     return c == -1 ? _FDEV_EOF : c == -2 ? _FDEV_ERR : c;
 }
 

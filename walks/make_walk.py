@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""make_walk.py <settings...> -- <gdb> <gdb's arguments...>: records one lesson's memory walk:
+runs gdb on the program with record.py (the walk's recorder, which gdb's arguments load), the
+settings handed to it in its environment, and checks that it wrote the trace.
+
+  --program=<name> --lesson=<folder> --trace=<trace.json> --work=<folder for its output>
+  --target-name=<name> [--connect=<gdb command>] [--framed] [--unbuffer=<gdb command>]
+  [--input-read=<gdb expression>] [--memories=<name> <address> <size>|...]
+  [--notes=<sentence>|...] [--choice=<folder>/<program>.choice]
+
+--choice names a file that holds the name of the input that ./course walk --input gave the
+program instead of its lesson's own (empty: the lesson's own); that input itself lies beside it,
+in <program>.given. (Both are files of the build folder, so that the build sees them change.)
+
+What fails ends in one line, "walk: <program> on <target>: <what went wrong>: <what to do>", and
+status 1: the recorder's own line where it wrote one, else what gdb said."""
+import argparse
+import os
+import subprocess
+import sys
+
+# gdb and an emulator on a loaded machine: a walk that takes longer than this has hung.
+TIMEOUT = 600
+
+
+def arguments():
+    parser = argparse.ArgumentParser(prog="make_walk.py", add_help=False)
+    for name in ("program", "lesson", "trace", "work", "target-name"):
+        parser.add_argument(f"--{name}", required=True)
+    for name in ("connect", "unbuffer", "input-read", "memories", "notes", "choice"):
+        parser.add_argument(f"--{name}", default="")
+    parser.add_argument("--framed", action="store_true")
+    if "--" not in sys.argv:
+        sys.exit("usage: make_walk.py <settings...> -- <gdb> <gdb's arguments...>")
+    split = sys.argv.index("--")
+    try:
+        options = parser.parse_args(sys.argv[1:split])
+    except SystemExit:
+        sys.exit(1)
+    return options, sys.argv[split + 1:]
+
+
+def chosen_input(options):
+    """The input the walk gives the program instead of the lesson's own and its name, or ("", "")."""
+    if not options.choice:
+        return "", ""
+    try:
+        with open(options.choice, encoding="utf-8") as file:
+            name = file.read().strip()
+    except FileNotFoundError:
+        return "", ""
+    return (os.path.splitext(options.choice)[0] + ".given", name) if name else ("", "")
+
+
+def main():
+    options, gdb = arguments()
+    name = f"{options.program} on {options.target_name}"
+
+    def fail(reason):
+        print(f"walk: {name}: {reason}", file=sys.stderr)
+        sys.exit(1)
+
+    given, given_name = chosen_input(options)
+    if given and not os.path.isfile(given):
+        fail(f"the input {given} is gone: give the input again (./course walk {options.program} "
+             "--input <file>)")
+    os.makedirs(os.path.dirname(os.path.abspath(options.trace)), exist_ok=True)
+    os.makedirs(options.work, exist_ok=True)
+    try:
+        os.remove(options.trace)
+    except FileNotFoundError:
+        pass
+    environment = dict(os.environ)
+    environment.update({
+        "COURSE_WALK_PROGRAM": options.program, "COURSE_WALK_LESSON": options.lesson,
+        "COURSE_WALK_TRACE": options.trace, "COURSE_WALK_WORK": options.work,
+        "COURSE_WALK_TARGET": options.target_name, "COURSE_WALK_CONNECT": options.connect,
+        "COURSE_WALK_FRAMED": "1" if options.framed else "", "COURSE_WALK_UNBUFFER": options.unbuffer,
+        "COURSE_WALK_INPUT_READ": options.input_read, "COURSE_WALK_MEMORIES": options.memories,
+        "COURSE_WALK_NOTES": options.notes, "COURSE_WALK_INPUT": given,
+        "COURSE_WALK_INPUT_NAME": given_name})
+    try:
+        run = subprocess.run(gdb, env=environment, stdin=subprocess.DEVNULL, capture_output=True,
+                             timeout=TIMEOUT, check=False)
+    except FileNotFoundError:
+        fail(f"there is no {gdb[0]}: install the target's debugger (./course install walks)")
+    except subprocess.TimeoutExpired:
+        fail(f"gdb did not finish within {TIMEOUT} s: on a machine this loaded, walk it again later")
+    said = (run.stderr + run.stdout).decode(errors="replace").splitlines()
+    told = [line[len("course-walk: "):] for line in said if line.startswith("course-walk: ")]
+    if not os.path.exists(options.trace):
+        if told:
+            fail(told[-1])
+        connection = [line for line in said if line.startswith("gdb could not connect")]
+        if connection:
+            fail(f"{connection[-1]}: see that the emulator runs the program "
+                 f"(the target's tests, or ./course run {options.program} <target>)")
+        reasons = [line.strip() for line in said if "rror" in line]
+        fail(f"gdb recorded no walk ({reasons[-1] if reasons else f'gdb ended with status {run.returncode}'}): "
+             "build the program again and walk it again")
+    for line in told:
+        print(f"walk: {name}: {line}")  # the walk was cut: where, and why
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,197 @@
+// The memory walk's page, its shared part: the recorded data, what the page shows now, and the
+// small helpers that the panels, the memory picture, the map and the navigation all use. Plain
+// JavaScript, no library; make_page.py puts the page's files into one page in this order:
+// page-common.js, page-panels.js, page-memory.js, page-map.js, page-compare.js,
+// page-navigation.js (each a plain script: they share the page's one global scope).
+//
+// The data (the "walk-data" script in the page) holds one trace per target: the steps that gdb
+// recorded, each with its source line, call stack, variables (name, type, address, bytes, value
+// of each part) and how much output the program had written.
+"use strict";
+
+const walkData = JSON.parse(document.getElementById("walk-data").textContent);
+const SVG = "http://www.w3.org/2000/svg";
+
+// What the page shows: the trace of the target chosen and the index of its step; in a side-by-side
+// view the second target's trace and its step at the same line (or null); how the bytes are
+// written ("hex", "decimal" or "char").
+const view = { trace: walkData.traces[0], step: 0, other: null, otherStep: null, otherNote: "", bytes: "hex" };
+
+function stepOf(t, index) {
+  return t.steps[index];
+}
+
+// ---- Building the page ----
+
+function element(tag, attributes, text) {
+  const node = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes || {})) node.setAttribute(name, value);
+  if (text !== undefined) node.textContent = text;
+  return node;
+}
+
+function svgElement(tag, attributes, text) {
+  const node = document.createElementNS(SVG, tag);
+  for (const [name, value] of Object.entries(attributes || {})) node.setAttribute(name, value);
+  if (text !== undefined) node.textContent = text;
+  return node;
+}
+
+// Addresses are kept as text ("0x7ffe..."): a 64-bit address does not always fit a JavaScript
+// number, so arithmetic on them uses BigInt.
+function address(text) {
+  return text === null || text === undefined ? null : BigInt(text);
+}
+
+function hex(n) {
+  return `0x${BigInt(n).toString(16)}`;
+}
+
+function hexBytes(hexText) {
+  const bytes = [];
+  for (let i = 0; i < hexText.length; i += 2) bytes.push(hexText.substr(i, 2));
+  return bytes;
+}
+
+// A size as a reader takes it in: bytes up to a KiB, then KiB, MiB, GiB, TiB with a decimal.
+function sizeText(bytes) {
+  const n = BigInt(bytes);
+  if (n < 1024n) return `${n} B`;
+  const units = ["KiB", "MiB", "GiB", "TiB", "PiB", "EiB"];
+  let unit = 0;
+  let scaled = Number(n) / 1024;
+  while (scaled >= 1024 && unit < units.length - 1) { scaled /= 1024; unit++; }
+  return `${scaled.toFixed(1)} ${units[unit]}`;
+}
+
+// Text as C writes it, in double quotes, so that an empty string shows as "" and a newline as \n.
+function quoted(text) {
+  return `"${text.replace(/\\/g, "\\\\").replace(/"/g, "\\\"").replace(/\n/g, "\\n").replace(/\t/g, "\\t")}"`;
+}
+
+// ---- The recorded variables ----
+
+// The leaves of a layout (the parts that hold one value each), in address order: the trace's
+// own list where the recorder wrote one, else found in its tree.
+function leavesOf(t, layoutName) {
+  const layout = t.layouts[layoutName];
+  if (layout.leaves) return layout.leaves;
+  const walkTree = (node) => {
+    if (node.kind === "array") return node.elements.flatMap(walkTree);
+    if (node.kind === "record") return node.fields.flatMap((field) => walkTree(field.node));
+    return [node];
+  };
+  return walkTree(layout);
+}
+
+// A leaf that holds a number (or an address) over more than one byte: its bytes' order matters.
+function numberLeaf(leaf) {
+  return leaf.size > 1 && ["integer", "enum", "pointer", "function pointer", "float", "boolean"].includes(leaf.kind);
+}
+
+// How a target lays out a number's bytes, in a beginner's words.
+function byteOrderWords(t) {
+  return t.target["byte order"] === "big"
+    ? "big-endian: a number's most significant byte first"
+    : "little-endian: a number's least significant byte first";
+}
+
+function isScalar(t, variable) {
+  const layout = t.layouts[variable.layout];
+  return layout.kind !== "array" && layout.kind !== "record";
+}
+
+// What the table shows as a variable's value: a scalar as the picture shows it (numbers in
+// decimal, pointers in hex, a function pointer by name), anything bigger as gdb prints it.
+function shownValue(t, variable) {
+  if (variable.where === "optimized out") return variable.value;
+  return isScalar(t, variable) ? variable.leaves[""] : variable.value;
+}
+
+// A leaf's name within its variable: dest[3], student[2].age, sensor1.cb.
+function partName(variable, path) {
+  return variable.name + path.replace(/^(?=[^.[])/, ".");
+}
+
+// A frame's key that is the same on every target: its function and how deep it is called, from
+// main (the frames' ids are each trace's own).
+function frameKey(current, frame) {
+  return `${frame.function}#${current.stack.length - current.stack.indexOf(frame)}`;
+}
+
+// Every variable of the step, with where it belongs: [{variable, frame (or null), owner}].
+function variablesOf(current) {
+  const found = [];
+  for (const frame of current.stack) {
+    for (const variable of frame.variables) found.push({ variable, frame, owner: frame.function });
+  }
+  for (const variable of current.globals) found.push({ variable, frame: null, owner: "static storage" });
+  return found;
+}
+
+// The same variable as the recorder last saw it before this step: the same name at the same
+// address in the same call of the same function, or the same global. (An optimised build may
+// drop a variable for a few lines: its bytes changed since the step that last showed it, as the
+// recorder compares them.)
+function before(t, index, variable, frameId) {
+  for (let i = index - 1; i >= 0; i--) {
+    const previous = t.steps[i];
+    const places = frameId === null ? [previous.globals]
+      : previous.stack.filter((frame) => frame.id === frameId).map((frame) => frame.variables);
+    for (const variables of places) {
+      const found = variables.find((v) => v.name === variable.name && v.address === variable.address);
+      if (found && found.where !== "optimized out") return found;
+    }
+  }
+  return null;
+}
+
+// ---- Measuring text as this browser draws it ----
+
+let measurer = null;
+let measureBox = null;
+const measuring = [];
+
+// The pictures are laid out before they are drawn: their texts are measured in a hidden SVG of
+// the pictures' own class ("memory-art", "map-art"), which gives it their fonts (page.css). The
+// map may be measured while the memory's measures are still wanted: each stop goes back to the
+// measures started before it.
+function startMeasuring(art) {
+  measureBox = svgElement("svg", { class: `measure ${art}`, width: 10, height: 10, "aria-hidden": "true", style: "position:absolute;left:0;top:0;visibility:hidden" });
+  document.body.append(measureBox);
+  measurer = svgElement("text", { x: 0, y: 20 });
+  measureBox.append(measurer);
+  measuring.push({ measureBox, measurer });
+}
+
+function stopMeasuring() {
+  const done = measuring.pop();
+  if (done) done.measureBox.remove();
+  const last = measuring[measuring.length - 1];
+  measureBox = last ? last.measureBox : null;
+  measurer = last ? last.measurer : null;
+}
+
+// Each text measured once: a measure makes the browser lay the hidden picture out again, and a
+// step asks for the same few texts many times.
+const widths = new Map();
+function textWidth(text, cls) {
+  const key = `${measureBox.getAttribute("class")}|${cls}|${text}`;
+  let width = widths.get(key);
+  if (width === undefined) {
+    measurer.setAttribute("class", cls);
+    measurer.textContent = text;
+    width = measurer.getComputedTextLength();
+    widths.set(key, width);
+  }
+  return width;
+}
+
+// The first of the candidate texts that fits the width, or "".
+function fitting(candidates, width, cls) {
+  for (const text of candidates) if (text && textWidth(text, cls) <= width - 4) return text;
+  return "";
+}
+
+// What the page's other files use of this one (each is a plain script in the page's one scope).
+Object.assign(window, { SVG, view, element, svgElement, address, hexBytes, leavesOf, isScalar, shownValue, variablesOf, before, hex, sizeText, textWidth, fitting, quoted, partName, stepOf, startMeasuring, stopMeasuring, numberLeaf, byteOrderWords, frameKey });

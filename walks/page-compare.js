@@ -1,0 +1,203 @@
+// The memory walk's page, two targets side by side: the same moment of the same program on a
+// second target, its memory drawn beside the first's (the same variable in the same place, at one
+// scale of bytes), and what differs between them named in words.
+"use strict";
+/* global memoryModel, neededRows, layoutMemory, PER_LINE, frameKey, variablesOf, leavesOf, numberLeaf,
+   hexBytes, address */
+
+// ---- The same moment on another target ----
+
+// How often the program has stood at this step's line, this step included.
+function occurrence(steps, index) {
+  const here = steps[index];
+  return steps.slice(0, index + 1).filter((s) => s.file === here.file && s.line === here.line).length;
+}
+
+function findStop(steps, file, line, count) {
+  let seen = 0;
+  for (const [i, s] of steps.entries()) {
+    if (s.file === file && s.line === line && ++seen === count) return i;
+  }
+  return -1;
+}
+
+// The step of `to` at the same line as step `index` of `from`, reached as often. A build
+// optimised for size may never stop at that line (it merges lines): then the last line before it
+// at which both stop, and a note that says so. {index, note}
+function sameMoment(from, index, to) {
+  let found = -1;
+  let back = index;
+  for (; back >= 0 && found < 0; back--) {
+    const s = from.steps[back];
+    found = s.line ? findStop(to.steps, s.file, s.line, occurrence(from.steps, back)) : to.steps.length - 1;
+  }
+  back++;
+  const line = from.steps[index].line;
+  if (found < 0) return { index: 0, note: `${to.target.name} never stops at line ${line} here (its build merges lines): this is its first step.` };
+  const note = back !== index
+    ? `${to.target.name} never stops at line ${line} here (its build merges lines): this is the last line before it at which both stop.`
+    : "";
+  return { index: found, note };
+}
+
+// ---- Two pictures alike ----
+
+// The records of each array of records that either side draws, so that both draw the same.
+function keptRecords(model) {
+  const kept = new Map();
+  for (const row of model.groups.flatMap((g) => g.rows)) {
+    if (row.index === undefined) continue;
+    if (!kept.has(row.varKey)) kept.set(row.varKey, new Set());
+    kept.get(row.varKey).add(row.index);
+  }
+  return kept;
+}
+
+// Both models with the same groups and rows in the same order (the first's, then what only the
+// second has); a row that one target lacks at this step stands in its place, saying so.
+function align(a, b) {
+  const groupKeys = [...new Set([...a.groups, ...b.groups].map((g) => g.key))];
+  const rowsOf = (model, key) => (model.groups.find((g) => g.key === key) || { rows: [] }).rows;
+  const titleOf = (key) => ([...a.groups, ...b.groups].find((g) => g.key === key) || {}).title;
+  const out = [{ ...a, groups: [] }, { ...b, groups: [] }];
+  for (const key of groupKeys) {
+    const rowKeys = [...new Set([...rowsOf(a, key), ...rowsOf(b, key)].map((r) => r.key))];
+    [a, b].forEach((model, side) => {
+      const other = side ? a : b;
+      const rows = rowKeys.map((rowKey) => {
+        const row = rowsOf(model, key).find((r) => r.key === rowKey);
+        if (row) return row;
+        const theirs = rowsOf(other, key).find((r) => r.key === rowKey);
+        return {
+          key: rowKey, placeholder: true, variable: null, frame: null, name: theirs.name,
+          type: `not on ${model.trace.target.name} here`, address: null, sortAddress: null, start: 0, size: 0, parts: [], prefix: "",
+        };
+      });
+      out[side].groups.push({ key, title: titleOf(key), code: key === "code", rows });
+    });
+  }
+  return out;
+}
+
+// The two pictures laid out alike within `width` each: the widest number of bytes a line at
+// which both fit, the same width of labels, each row as high as the higher of the two.
+function sideBySide(t1, i1, t2, i2, width, fold) {
+  const first = memoryModel(t1, t1.steps[i1]);
+  const second = memoryModel(t2, t2.steps[i2]);
+  const keep = keptRecords(first);
+  for (const [key, set] of keptRecords(second)) keep.set(key, new Set([...(keep.get(key) || []), ...set]));
+  // Folded where the window is too low: what either side needs is drawn on both.
+  const needed = fold ? new Set([...neededRows(memoryModel(t1, t1.steps[i1], keep)), ...neededRows(memoryModel(t2, t2.steps[i2], keep))]) : null;
+  const models = align(memoryModel(t1, t1.steps[i1], keep, needed), memoryModel(t2, t2.steps[i2], keep, needed));
+  let chosen = null;
+  // The widest lines that fit both, at the usual width of a byte or, rather than fewer bytes a
+  // line, a narrower one.
+  const choices = PER_LINE.flatMap((perLine) => [{ perLine, byte: 20 }, { perLine, byte: 16 }]);
+  for (const { perLine, byte } of choices) {
+    const natural = models.map((m) => layoutMemory(m, perLine, { byte }));
+    const labelWidth = Math.max(...natural.map((l) => l.labelWidth));
+    const heights = new Map();
+    for (const layout of natural) {
+      for (const row of layout.rows) heights.set(row.key, Math.max(heights.get(row.key) || 0, row.height));
+    }
+    // The type beside the name only where it fits on both sides; each side orders the functions
+    // that its pointers point at for its own arrows (a function is no variable of the lesson).
+    const narrow = new Set(natural.flatMap((l) => l.rows.filter((r) => !r.typeBeside).map((r) => r.key)));
+    // Laid out again until each row is as high on both sides (the second pass may raise a row).
+    for (let pass = 0; pass < 3; pass++) {
+      chosen = models.map((m) => layoutMemory(m, perLine, { labelWidth, heights, narrow, byte }));
+      let same = true;
+      for (const layout of chosen) {
+        for (const row of layout.rows) {
+          if (row.height > (heights.get(row.key) || 0)) { heights.set(row.key, row.height); same = false; }
+        }
+      }
+      if (same) break;
+    }
+    if (chosen.every((l) => l.width <= width)) break;
+  }
+  return chosen;
+}
+
+// ---- What differs, in words ----
+
+function kindOfPlace(t, variable) {
+  if (!variable.address) return variable.where === "optimized out" ? "optimized out" : "in a register";
+  const where = BigInt(variable.address);
+  const memory = t["address map"] ? t["address map"].memories.find((m) => where >= address(m.address) && where < address(m.address) + BigInt(m.size)) : null;
+  const section = t["address map"] ? t["address map"].sections.find((s) => where >= address(s.address) && where < address(s.address) + BigInt(s.size)) : null;
+  const base = variable.where === "stack" ? "on the stack" : section ? `in ${section.name}` : "in static storage";
+  return memory ? `${base}, in ${memory.name}` : base;
+}
+
+function paddingOf(t, layoutName) {
+  const layout = t.layouts[layoutName];
+  const leaves = leavesOf(t, layoutName);
+  const used = leaves.reduce((sum, leaf) => sum + leaf.size, 0);
+  return layout.kind === "record" || layout.kind === "array" ? layout.size - used : 0;
+}
+
+// The sentences that name what differs at this moment: pointers' and ints' sizes, the byte order
+// of a number drawn, each variable's size and padding, where each lies.
+function differences(t1, i1, t2, i2) {
+  const n1 = t1.target.name;
+  const n2 = t2.target.name;
+  const said = [];
+  const s1 = t1.steps[i1];
+  const s2 = t2.steps[i2];
+  const all1 = variablesOf(s1);
+  const all2 = variablesOf(s2);
+  const key = (current, { variable, frame }) => `${frame ? frameKey(current, frame) : "global"}:${variable.name}`;
+  const pairs = all1.map((one) => ({ one, two: all2.find((o) => key(s2, o) === key(s1, one)) })).filter((p) => p.two);
+  const named = (p) => (p.one.frame ? `${p.one.frame.function}()'s ${p.one.variable.name}` : `the global ${p.one.variable.name}`);
+  if (t1.target["pointer size"] !== t2.target["pointer size"]) {
+    const pointer = pairs.find((p) => t1.layouts[p.one.variable.layout].kind === "pointer");
+    said.push(`A pointer is ${t1.target["pointer size"]} bytes on ${n1} and ${t2.target["pointer size"]} on ${n2}${pointer ? `: ${named(pointer)} takes ${pointer.one.variable.size} bytes here, ${pointer.two.variable.size} there` : ""}.`);
+  }
+  if (t1.target["int size"] !== t2.target["int size"]) {
+    said.push(`An int is ${t1.target["int size"]} bytes on ${n1} and ${t2.target["int size"]} on ${n2}.`);
+  }
+  if (t1.target["byte order"] !== t2.target["byte order"]) {
+    // A number drawn on both, with more than one byte that is not zero, shows the order best.
+    let example = "";
+    for (const p of pairs) {
+      for (const leaf of leavesOf(t1, p.one.variable.layout)) {
+        if (!numberLeaf(leaf) || !p.one.variable.bytes) continue;
+        const other = leavesOf(t2, p.two.variable.layout).find((l) => l.path === leaf.path);
+        if (!other || !p.two.variable.bytes) continue;
+        const b1 = hexBytes(p.one.variable.bytes).slice(leaf.offset, leaf.offset + leaf.size);
+        const b2 = hexBytes(p.two.variable.bytes).slice(other.offset, other.offset + other.size);
+        if (b1.filter((b) => b !== "00").length === 0) continue;
+        example = `: ${named(p)}${leaf.path ? leaf.path.replace(/^(?=[^.[])/, ".") : ""} = ${p.one.variable.leaves[leaf.path]} lies as ${b1.join(" ")} on ${n1} and as ${b2.join(" ")} on ${n2}`;
+        break;
+      }
+      if (example) break;
+    }
+    said.push(`${n1} is ${t1.target["byte order"]}-endian and ${n2} ${t2.target["byte order"]}-endian: the same number's bytes lie in the opposite order${example}.`);
+  }
+  for (const p of pairs) {
+    const a = p.one.variable;
+    const b = p.two.variable;
+    if (a.size !== b.size) said.push(`${named(p)} (${a.type}) is ${a.size} bytes on ${n1} and ${b.size} on ${n2}.`);
+    const pad1 = paddingOf(t1, a.layout);
+    const pad2 = paddingOf(t2, b.layout);
+    if (pad1 !== pad2) said.push(`${named(p)} holds ${pad1} bytes of padding on ${n1} and ${pad2} on ${n2}: each target aligns its members to their own size.`);
+    else if (pad1) said.push(`${named(p)} holds ${pad1} bytes of padding on both.`);
+  }
+  const places = pairs.map((p) => ({ p, one: kindOfPlace(t1, p.one.variable), two: kindOfPlace(t2, p.two.variable) }));
+  for (const { p, one, two } of places) {
+    const a = p.one.variable.address;
+    const b = p.two.variable.address;
+    if (one !== two) said.push(`${named(p)} lies ${one}${a ? ` (${a})` : ""} on ${n1} and ${two}${b ? ` (${b})` : ""} on ${n2}.`);
+  }
+  const same = places.filter((x) => x.one === x.two && x.p.one.variable.address);
+  if (same.length) {
+    const first = same[0];
+    said.push(`Where the same kind of place lies differs too: ${named(first.p)} is ${first.one} on both, at ${first.p.one.variable.address} on ${n1} and ${first.p.two.variable.address} on ${n2}.`);
+  }
+  if (!said.length) said.push(`At this step ${n1} and ${n2} hold the same bytes in the same places.`);
+  return said;
+}
+
+// What the page's other files use of this one (each is a plain script in the page's one scope).
+Object.assign(window, { sameMoment, sideBySide, differences });

@@ -1,0 +1,208 @@
+// The memory walk's page, its navigation: the buttons, the arrow keys and the slider that choose
+// the step, the switch of target, the second target beside it, the way bytes are written; and
+// show(), which draws the step chosen in every panel.
+"use strict";
+/* global view, walkData, element, stepOf, showSource, showStack, showInputOutput, showTable,
+   showStory, scrollSource, scrollInputOutput, memoryModel, neededRows, fitMemory, drawMemory, scrollToFocus, drawMap, sameMoment, sideBySide,
+   differences, startMeasuring, stopMeasuring */
+
+// The memory pane's width for pictures: the whole pane, or half of it for each of two.
+function pictureWidth(pane, columns) {
+  const style = getComputedStyle(pane);
+  const inner = pane.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 24;
+  return columns === 2 ? (inner - 16) / 2 - 12 : inner;
+}
+
+// The memory pictures laid out for the pane's width (measuring their texts), then drawn.
+// Where the window is too low for the whole picture, the rows that this step does not need (no
+// byte changed, no arrow) are folded, so that what it is about fits on screen together.
+function layoutMemoryView() {
+  const pane = document.getElementById("memory-pane");
+  const t = view.trace;
+  startMeasuring("memory-art");
+  // The room on screen below the pane's title (and, side by side, what differs), less the
+  // legend above each picture.
+  const memory = document.getElementById("memory");
+  const differences = document.getElementById("differences");
+  const above = memory.getBoundingClientRect().top - pane.getBoundingClientRect().top + pane.scrollTop
+    + (view.other && differences.hidden ? 110 : 0);
+  const room = pane.clientHeight - above - (view.other ? 70 : 44);
+  if (view.other) {
+    const layouts = sideBySide(t, view.step, view.other, view.otherStep, pictureWidth(pane, 2));
+    if (Math.max(...layouts.map((l) => l.height)) <= room) return layouts;
+    return sideBySide(t, view.step, view.other, view.otherStep, pictureWidth(pane, 2), true);
+  }
+  const model = memoryModel(t, stepOf(t, view.step));
+  const layouts = fitMemory([model], pictureWidth(pane, 1)).layouts;
+  if (layouts[0].height <= room) return layouts;
+  return fitMemory([memoryModel(t, stepOf(t, view.step), null, neededRows(model))], pictureWidth(pane, 1)).layouts;
+}
+
+function paintMemory(layouts) {
+  const box = document.getElementById("memory");
+  const t = view.trace;
+  const notes = document.getElementById("differences");
+  if (view.other) {
+    const sides = layouts.map((layout, i) => {
+      const side = element("div", { class: "side", "data-target": layout.model.trace.target.name });
+      side.append(element("h3", {}, `${layout.model.trace.target.name} (${layout.model.trace.target["pointer size"]}-byte pointers)`));
+      const inner = element("div", { class: "side-parts" });
+      side.append(inner);
+      drawMemory(inner, layout, i ? "memory-picture-2" : "memory-picture", view.bytes);
+      return side;
+    });
+    box.replaceChildren(...sides);
+    box.classList.add("two");
+    notes.hidden = false;
+    const list = element("ul", {});
+    const said = differences(t, view.step, view.other, view.otherStep);
+    if (view.otherNote) said.unshift(view.otherNote);
+    list.append(...said.map((text) => element("li", {}, text)));
+    notes.replaceChildren(element("h3", {}, `What differs between ${t.target.name} and ${view.other.target.name} here`), list);
+  } else {
+    const inner = element("div", {});
+    box.replaceChildren(inner);
+    box.classList.remove("two");
+    drawMemory(inner, layouts[0], "memory-picture", view.bytes);
+    notes.hidden = true;
+    notes.replaceChildren();
+  }
+  stopMeasuring();
+}
+
+function showMemory() {
+  paintMemory(layoutMemoryView());
+  scrollToFocus(document.getElementById("memory-pane"), [...document.querySelectorAll("#memory svg.memory-picture")]);
+}
+
+// Every panel at the step chosen. What is measured comes first (the pictures' texts), then what
+// is written, then what reads the page to scroll: the browser lays the page out once a step.
+function show() {
+  const t = view.trace;
+  const current = stepOf(t, view.step);
+  // (Side by side, the panes change their widths first: the pictures are laid out for those.)
+  document.body.classList.toggle("compare", Boolean(view.other));
+  const layouts = layoutMemoryView();
+  if (!view.other) drawMap(current);
+  const slider = document.getElementById("slider");
+  slider.max = String(t.steps.length - 1);
+  slider.value = String(view.step);
+  slider.setAttribute("aria-valuetext", `Step ${view.step + 1} of ${t.steps.length}`);
+  document.getElementById("position").textContent = `Step ${view.step + 1} of ${t.steps.length}`;
+  document.getElementById("previous").disabled = view.step === 0;
+  document.getElementById("next").disabled = view.step === t.steps.length - 1;
+  document.body.dataset.step = String(view.step);
+  document.body.dataset.target = t.target.name;
+  document.body.dataset.beside = view.other ? view.other.target.name : "";
+  document.body.dataset.besideStep = view.other ? String(view.otherStep) : "";
+  showSource();
+  showStory();
+  showStack();
+  showInputOutput();
+  showTable();
+  paintMemory(layouts);
+  scrollToFocus(document.getElementById("memory-pane"), [...document.querySelectorAll("#memory svg.memory-picture")]);
+  scrollSource();
+  scrollInputOutput();
+}
+
+function go(index) {
+  view.step = Math.max(0, Math.min(view.trace.steps.length - 1, index));
+  if (view.other) {
+    const moment = sameMoment(view.trace, view.step, view.other);
+    view.otherStep = moment.index;
+    view.otherNote = moment.note;
+    document.body.dataset.besideSame = moment.note ? "nearest" : "same";
+  }
+  show();
+  if (switchNote) {
+    document.getElementById("where").append(" ", element("span", { id: "switch-note" }, switchNote));
+    switchNote = "";
+  }
+}
+
+let switchNote = "";
+function switchTarget(index) {
+  const to = walkData.traces[index];
+  const moment = sameMoment(view.trace, view.step, to);
+  switchNote = moment.note;
+  document.body.dataset.switched = switchNote ? "nearest" : "same";
+  view.trace = to;
+  if (view.other === to) setBeside("");
+  fillBeside();
+  go(moment.index);
+}
+
+function setBeside(value) {
+  view.other = value === "" ? null : walkData.traces[Number(value)];
+  document.getElementById("beside").value = value;
+}
+
+// The second target's choices: every target but the one shown.
+function fillBeside() {
+  const beside = document.getElementById("beside");
+  const chosen = beside.value;
+  beside.replaceChildren(element("option", { value: "" }, "nothing (the map)"));
+  for (const [i, t] of walkData.traces.entries()) {
+    if (t === view.trace) continue;
+    beside.append(element("option", { value: String(i) }, t.target.name));
+  }
+  beside.value = [...beside.options].some((o) => o.value === chosen) ? chosen : "";
+  beside.disabled = walkData.traces.length < 2;
+  document.getElementById("beside-note").hidden = walkData.traces.length >= 2;
+}
+
+function setUp() {
+  document.getElementById("program").textContent = walkData.program;
+  document.getElementById("lesson").textContent = walkData.lesson;
+  const target = document.getElementById("target");
+  for (const [i, t] of walkData.traces.entries()) {
+    target.append(element("option", { value: String(i) }, t.target.name));
+  }
+  target.disabled = walkData.traces.length < 2;
+  target.addEventListener("change", () => switchTarget(Number(target.value)));
+  fillBeside();
+  document.getElementById("beside").addEventListener("change", (event) => {
+    setBeside(event.target.value);
+    go(view.step);
+  });
+  for (const radio of document.querySelectorAll("#byte-format input")) {
+    radio.addEventListener("change", () => {
+      view.bytes = radio.value;
+      showMemory();
+    });
+  }
+  document.getElementById("previous").addEventListener("click", () => go(view.step - 1));
+  document.getElementById("next").addEventListener("click", () => go(view.step + 1));
+  document.getElementById("slider").addEventListener("input", (event) => go(Number(event.target.value)));
+  document.addEventListener("keydown", (event) => {
+    // The slider and the choices move with the arrow keys themselves.
+    if (event.target.closest && event.target.closest("input, select, textarea")) return;
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    if (event.key === "ArrowRight") go(view.step + 1);
+    else if (event.key === "ArrowLeft") go(view.step - 1);
+    else if (event.key === "Home") go(0);
+    else if (event.key === "End") go(view.trace.steps.length - 1);
+    else return;
+    event.preventDefault();
+  });
+  // A window made wider or narrower draws the pictures again for its width.
+  let resizing = null;
+  window.addEventListener("resize", () => {
+    clearTimeout(resizing);
+    resizing = setTimeout(() => show(), 100);
+  });
+  const params = new URLSearchParams(location.search);
+  const beside = params.get("beside");
+  if (beside !== null) {
+    const i = walkData.traces.findIndex((t) => t.target.name === beside);
+    if (i > 0) setBeside(String(i));
+  }
+  const start = Number(params.get("step"));
+  go(Number.isInteger(start) && start > 0 ? start - 1 : 0);
+}
+
+// What the page's other files use of this one (each is a plain script in the page's one scope).
+Object.assign(window, { show });
+
+setUp();

@@ -1,0 +1,265 @@
+// The memory walk's page, its side panels: the source with the line just run and the next one
+// marked, the call stack, the input read and the output written so far, the table of the
+// variables, and the step told in words.
+"use strict";
+/* global walkData, view, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf */
+
+function sourceOf(t, file) {
+  return t.sources[file] || "";
+}
+
+// The last file a step stood in, for the steps after the program ended.
+function fileAt(t, index) {
+  for (let i = index; i >= 0; i--) if (t.steps[i].file) return t.steps[i].file;
+  return Object.keys(t.sources)[0];
+}
+
+// The line that the step before this one stood at: the one that has just run (null at the first
+// step). A step into a call stands at the callee's first line; the line that ran is the call's.
+function ranLine(t, index) {
+  if (index === 0) return null;
+  const previous = t.steps[index - 1];
+  return previous.line ? { file: previous.file, line: previous.line } : null;
+}
+
+function showSource() {
+  const t = view.trace;
+  const current = stepOf(t, view.step);
+  const file = fileAt(t, view.step);
+  const list = document.getElementById("source");
+  const traceIndex = String(walkData.traces.indexOf(t));
+  if (list.dataset.file !== file || list.dataset.trace !== traceIndex) {
+    list.replaceChildren(...sourceOf(t, file).replace(/\n$/, "").split("\n").map(
+      (text, i) => element("li", { "data-line": i + 1 }, text)));
+    list.dataset.file = file;
+    list.dataset.trace = traceIndex;
+  }
+  document.getElementById("file-name").textContent = file;
+  for (const line of list.querySelectorAll("li.current, li.ran")) {
+    line.classList.remove("current", "ran");
+    line.removeAttribute("aria-current");
+    line.removeAttribute("title");
+  }
+  const ran = ranLine(t, view.step);
+  if (ran && ran.file === file) {
+    const line = list.querySelector(`li[data-line="${ran.line}"]`);
+    if (line) {
+      line.classList.add("ran");
+      line.title = "This line has just run";
+    }
+  }
+  const where = document.getElementById("where");
+  if (current.line) {
+    const line = list.querySelector(`li[data-line="${current.line}"]`);
+    line.classList.add("current");
+    line.setAttribute("aria-current", "step");
+    line.title = "This line runs next";
+    where.replaceChildren(element("span", { class: "key next" }, "\u25B6 next"), ` line ${current.line} runs when you step on`,
+      ...(ran && ran.file === file ? ["; ", element("span", { class: "key ran" }, "\u2714 ran"), ` line ${ran.line} has just run.`] : ["."]));
+  } else {
+    where.replaceChildren(element("span", { id: "ended" }, `The program has ended (${current.ended}` +
+      (current["exit status"] === null || current["exit status"] === undefined ? ")."
+        : `, exit status ${current["exit status"]}).`)));
+  }
+}
+
+// The next line in the middle of the source's box (once every panel has its height: the box
+// takes what the others leave).
+function scrollSource() {
+  const box = document.getElementById("source-box");
+  const line = document.querySelector("#source li.current");
+  if (!line) { box.scrollTop = box.scrollHeight; return; }
+  const lineBox = line.getBoundingClientRect();
+  const boxTop = box.getBoundingClientRect().top;
+  box.scrollTop = Math.max(0, box.scrollTop + lineBox.top - boxTop - (box.clientHeight - lineBox.height) / 2);
+}
+
+function showStack() {
+  const t = view.trace;
+  const current = stepOf(t, view.step);
+  const list = document.getElementById("stack");
+  list.replaceChildren(...current.stack.map((frame, i) => {
+    const args = frame.variables.filter((v) => v.argument).map((v) => `${v.name} = ${shownValue(t, v)}`);
+    return element("li", { class: i === 0 ? "innermost" : "" },
+      `${frame.function}(${args.join(", ")})  at ${frame.file}:${frame.line}`);
+  }));
+  if (current.stack.length === 0) list.replaceChildren(element("li", {}, "(no frame: main has returned)"));
+}
+
+// The input the program has read by this step, and what it has still to read: shown where the
+// trace says what the input was (the recorder writes "input text" and each step's "input read").
+function showInputOutput() {
+  const t = view.trace;
+  const current = stepOf(t, view.step);
+  const output = document.getElementById("output");
+  output.textContent = t.output.slice(0, current.output);
+  const inputText = t["input text"];
+  const inputBox = document.getElementById("input-section");
+  if (typeof inputText === "string") {
+    inputBox.hidden = false;
+    const read = Math.min(inputText.length, current["input read"] || 0);
+    const shown = document.getElementById("input");
+    const done = element("span", { class: "read" }, inputText.slice(0, read));
+    const rest = element("span", { class: "unread" }, inputText.slice(read));
+    shown.replaceChildren(done, element("span", { class: "cursor", "aria-hidden": "true" }), rest);
+    document.getElementById("input-note").textContent = read >= inputText.length
+      ? `The program has read all of its input (${inputText.length} characters).`
+      : `Read so far: ${read} of ${inputText.length} characters (in bold); the rest, greyed, is still to come.`;
+  } else {
+    inputBox.hidden = true;
+  }
+  document.getElementById("io").classList.toggle("with-input", typeof inputText === "string");
+  document.getElementById("output-note").textContent = t["output note"] +
+    (t.input && typeof inputText !== "string" ? ` The program reads its input from ${t.input}.` : "");
+  const cut = document.getElementById("cut");
+  cut.hidden = !t.cut;
+  cut.textContent = t.cut ? `This walk was cut: ${t.cut}` : "";
+}
+
+// The newest output in view, and the place in the input that the program has reached.
+function scrollInputOutput() {
+  const output = document.getElementById("output");
+  output.scrollTop = output.scrollHeight;
+  const input = document.getElementById("input");
+  const cursor = input.querySelector(".cursor");
+  if (cursor && !document.getElementById("input-section").hidden) {
+    input.scrollTop = Math.max(0, input.scrollTop + cursor.getBoundingClientRect().top - input.getBoundingClientRect().top - input.clientHeight / 2);
+  }
+}
+
+function showTable() {
+  const t = view.trace;
+  const current = stepOf(t, view.step);
+  const table = document.getElementById("values");
+  const head = element("tr", {});
+  head.append(...["Name", "Type", "Value", "Address", "Size"].map((text) => element("th", { scope: "col" }, text)));
+  const rows = [head];
+  let owner = null;
+  for (const { variable, frame, owner: group } of variablesOf(current)) {
+    if (group !== owner) {
+      owner = group;
+      const heading = element("tr", { class: "group" });
+      heading.append(element("th", { colspan: 5, scope: "colgroup" }, frame ? `${group}()` : group));
+      rows.push(heading);
+    }
+    const row = element("tr", {
+      "data-name": variable.name, "data-owner": group,
+      class: variable.changed.length ? "changed" : "",
+    });
+    row.append(element("td", { class: "name" }, variable.name), element("td", { class: "type" }, variable.type),
+      element("td", { class: "value" }, shownValue(t, variable)),
+      element("td", { class: "address" }, variable.address || `(${variable.where})`),
+      element("td", { class: "size" }, `${variable.size} byte${variable.size === 1 ? "" : "s"}`));
+    rows.push(row);
+  }
+  table.replaceChildren(...rows);
+}
+
+// ---- The step in words ----
+
+// A leaf's value as the sentence writes it: text in quotes (an empty string as ""), anything else
+// as the picture shows it.
+function valueWords(t, variable, leaf) {
+  const value = variable.leaves[leaf.path];
+  if (value === undefined) return "?";
+  return leaf.kind === "text" ? quoted(value) : value;
+}
+
+function bytesWords(n) {
+  return `${n} byte${n === 1 ? "" : "s"}`;
+}
+
+// The calls that began and the functions that returned since the step before: the recorder's own
+// words where it wrote them ("entered", "returned"), else read from how the call stack changed.
+function callsOf(t, index) {
+  const current = t.steps[index];
+  if (current.entered || current.returned) return { entered: current.entered || [], returned: current.returned || [] };
+  const previous = index > 0 ? t.steps[index - 1] : null;
+  if (!previous) return { entered: [], returned: [] };
+  const ids = new Set(current.stack.map((f) => f.id));
+  const oldIds = new Set(previous.stack.map((f) => f.id));
+  const returned = previous.stack.filter((f) => !ids.has(f.id)).map((f) => ({ function: f.function, value: null }));
+  const entered = current.stack.filter((f) => !oldIds.has(f.id)).reverse().map((f) => ({
+    function: f.function,
+    arguments: f.variables.filter((v) => v.argument).map((v) => ({ name: v.name, value: shownValue(t, v) })),
+  }));
+  return { entered, returned };
+}
+
+// What the line just run did, as sentences made from the trace: which variable's bytes changed,
+// from what to what, where and how many; the calls it made, with their arguments; the functions
+// that returned, with their value; what it printed and what it read.
+function storyOf(t, index) {
+  const current = t.steps[index];
+  const sentences = [];
+  if (index === 0) {
+    sentences.push({ text: `${current.stack.length ? current.stack[current.stack.length - 1].function : "main"}() has just started: no line of it has run yet.` });
+    return sentences;
+  }
+  const ran = ranLine(t, index);
+  const lineText = ran ? (sourceOf(t, ran.file).split("\n")[ran.line - 1] || "").trim() : "";
+  const opening = ran ? `Line ${ran.line} ran (${lineText.length > 60 ? `${lineText.slice(0, 57)}\u2026` : lineText})` : "The last step ran";
+  const changes = [];
+  for (const { variable, frame } of variablesOf(current)) {
+    if (!variable.changed.length) continue;
+    const old = before(t, index, variable, frame ? frame.id : null);
+    const changed = new Set(variable.changed);
+    for (const leaf of leavesOf(t, variable.layout)) {
+      let count = 0;
+      for (let b = leaf.offset; b < leaf.offset + leaf.size; b++) if (changed.has(b)) count++;
+      if (!count) continue;
+      const where = variable.address ? `at ${hex(BigInt(variable.address) + BigInt(leaf.offset))}` : "in a register";
+      const was = old ? valueWords(t, old, leaf) : "?";
+      const now = valueWords(t, variable, leaf);
+      const owner = frame ? `${frame.function}()'s` : "the global";
+      const size = count === leaf.size ? `its ${bytesWords(leaf.size)}` : `${count} of its ${bytesWords(leaf.size)}`;
+      changes.push({ name: partName(variable, leaf.path), text: `${owner} ${partName(variable, leaf.path)} changed from ${was} to ${now} (${size} ${where})` });
+    }
+  }
+  const { entered, returned } = callsOf(t, index);
+  const parts = [];
+  for (const r of returned) parts.push(`${r.function}() returned${r.value === null || r.value === undefined ? "" : ` ${r.value}`}.`);
+  for (const e of entered) parts.push(`It called ${e.function}(${(e.arguments || []).map((a) => `${a.name} = ${a.value}`).join(", ")}).`);
+  const previous = t.steps[index - 1];
+  const printed = t.output.slice(previous.output, current.output);
+  const inputText = t["input text"];
+  const read = typeof inputText === "string" ? inputText.slice(previous["input read"] || 0, current["input read"] || 0) : "";
+  if (read) parts.push(`It read ${quoted(read)} from its input.`);
+  if (printed) parts.push(`It printed ${quoted(printed)}.`);
+  if (changes.length > 6) {
+    // A loop that writes a whole table: the first few by name, the rest counted.
+    const shown = changes.slice(0, 4);
+    sentences.push({ text: `${opening}: `, changes: shown, rest: `, and ${changes.length - 4} more parts changed` });
+  } else if (changes.length) {
+    sentences.push({ text: `${opening}: `, changes });
+  } else if (!parts.length) {
+    sentences.push({ text: `${opening}: it changed no byte of the variables shown.` });
+  } else {
+    sentences.push({ text: `${opening}.` });
+  }
+  for (const part of parts) sentences.push({ text: part });
+  if (!current.line) {
+    sentences.push({ text: `The program has ended (${current.ended}${current["exit status"] === null || current["exit status"] === undefined ? "" : `, exit status ${current["exit status"]}`}).` });
+  }
+  return sentences;
+}
+
+function showStory() {
+  const box = document.getElementById("story");
+  const nodes = [];
+  for (const sentence of storyOf(view.trace, view.step)) {
+    if (nodes.length) nodes.push(" ");
+    nodes.push(sentence.text);
+    if (sentence.changes) {
+      sentence.changes.forEach((change, i) => {
+        if (i) nodes.push(i === sentence.changes.length - 1 && !sentence.rest ? " and " : "; ");
+        nodes.push(element("span", { class: "change", "data-part": change.name }, change.text));
+      });
+      nodes.push(sentence.rest ? `${sentence.rest}.` : ".");
+    }
+  }
+  box.replaceChildren(...nodes);
+}
+
+// What the page's other files use of this one (each is a plain script in the page's one scope).
+Object.assign(window, { scrollSource, scrollInputOutput, showSource, showStack, showInputOutput, showTable, showStory, storyOf, ranLine });
