@@ -41,6 +41,11 @@ function(course_board_console_unit variable name)
   foreach(file IN LISTS ARGN ITEMS "${COURSE_SHARED_DIR}/image/console_streams.cpp")
     get_filename_component(folder "${file}" DIRECTORY)
     get_filename_component(file "${file}" NAME)
+    # The unit's own folder is searched first: a file of the same name would be the unit itself.
+    if(file STREQUAL "${name}.cpp")
+      message(FATAL_ERROR "the board console's unit ${name}.cpp would include itself: "
+        "name it otherwise than its files")
+    endif()
     list(APPEND folders "${folder}")
     string(APPEND text "#include \"${file}\" // NOLINT(bugprone-suspicious-include)\n")
   endforeach()
