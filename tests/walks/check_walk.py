@@ -327,6 +327,21 @@ def input_read_grows(w):
     return True
 
 
+def all_seen_at_lines(w):
+    """By main's return, the walk has stood at a line of the lesson after each byte the program
+    wrote and each it read: its last step at a line shows the whole output and input of the
+    program's end. (A walk that lost its way in a function it could not leave, and took the
+    program's end for main's return, has written everything at its very last step.)"""
+    if w.steps[-1]["ended"] != "main returned" or len(w.steps) < 2:
+        return True
+    last, end = w.steps[-2], w.steps[-1]
+    if (last["output"], last["input read"]) != (end["output"], end["input read"]):
+        raise ValueError(f"the last step at a line ({last['file']}:{last['line']}) shows "
+                         f"{last['output']} bytes of output and {last['input read']} of input "
+                         f"read, the end {end['output']} and {end['input read']}")
+    return True
+
+
 def leaves_keyed(w):
     """Each layout's leaves lie in address order inside it, and they are the parts that every
     variable of that layout gives a value for."""
@@ -350,6 +365,8 @@ FORMAT = [
     ("every call of a lesson's function that returns was seen to begin, and each that began "
      "returns by main's return (main among them)", calls_pair_up),
     ("the input read only grows, and never past the input's end", input_read_grows),
+    ("by main's return, every byte written and read was seen at a step of the lesson's lines",
+     all_seen_at_lines),
     ("each layout's leaves lie in order inside it, and every variable gives a value for each",
      leaves_keyed),
 ]

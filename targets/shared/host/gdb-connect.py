@@ -12,6 +12,12 @@ import gdb  # pylint: disable=import-error
 
 # On a slow start, wait this long for each answer of the board's stub.
 gdb.execute("set remotetimeout 60")
+# A board runs no operating system, and gdb is told so. Debian's gdb-multiarch takes an image that
+# names none for a GNU/Linux program, whose code on ARM never lies below 0x8000: on the Cortex-M3,
+# whose code starts at 0, it would then find no caller for a function without debug information
+# (the board's console, built without it: targets/shared/cmake/board-console.cmake), and a step
+# over fputs() would run the program to its end.
+gdb.execute("set osabi none")
 
 
 class Connect(gdb.Command):
