@@ -51,18 +51,20 @@ def attempt(way, command):
                                "import subprocess, sys; subprocess.run(sys.argv[1:])", *command],
                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
-    # Wait until the runner and what it starts are all there: until no new process has come for
-    # half a second.
+    # Wait until the runner and what it starts are all there: the runner and at least its
+    # emulator, and no new process for half a second. (The runner alone stays one process while
+    # its shell and Python start, for a second or more on a loaded machine: ended then, before it
+    # knows who started it, it cannot be held to following its parent.)
     started, end = [], time.monotonic() + 20
     while time.monotonic() < end:
         time.sleep(0.5)
         now = children(parent.pid)
-        if now and now == started:
+        if len(now) > 1 and now == started:
             break
         started = now
-    if not started:
+    if len(started) < 2:
         parent.kill()
-        return f"{way}: the runner did not start"
+        return f"{way}: the runner started no emulator within 20 s"
     runner = started[0]
     if way == "its parent killed":
         parent.kill()
