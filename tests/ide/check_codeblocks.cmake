@@ -49,8 +49,9 @@ function(build target)
   # now and then on a loaded machine, as it starts the compiler (wxTimer::Start from
   # PipedProcess::Launch): with-xvfb.sh sees its crash report and ends it (status 70), and the
   # build is made once more, saying so; a second crash fails the test. What the crashed attempt
-  # did build stays built, so its output is kept with the second's: together they say what was
-  # built.
+  # built is removed first (its own output may be lost in the crash, a library built and not
+  # said), so that the second builds the target whole and its output says what was built; the
+  # crashed attempt's output is kept before it.
   set(crashed "")
   foreach(attempt 1 2)
     file(REMOVE "${WORK}/project/codeblocks.log" "${WORK}/project/codeblocks-debug.log")
@@ -63,7 +64,8 @@ function(build target)
       break()
     endif()
     message(STATUS "Code::Blocks crashed building ${target}, by a fault of its own: building again\n${log}")
-    string(APPEND crashed "${log}\n---- (Code::Blocks crashed; built again) ----\n")
+    string(APPEND crashed "${log}\n---- (Code::Blocks crashed; built again from nothing) ----\n")
+    file(REMOVE_RECURSE "${WORK}/project/bin/${target}" "${WORK}/project/obj/${target}")
   endforeach()
   foreach(own codeblocks codeblocks-debug)
     if(EXISTS "${WORK}/project/${own}.log")
