@@ -71,22 +71,16 @@ function quoted(text) {
 
 // ---- The recorded variables ----
 
-// The leaves of a layout (the parts that hold one value each), in address order: the trace's
-// own list where the recorder wrote one, else found in its tree.
+// The leaves of a layout (the parts that hold one value each), in address order, as the recorder
+// lists them: the one definition of a variable's leaves, which its "leaves" and "pointers" and
+// its bytes' changes are told by.
 function leavesOf(t, layoutName) {
-  const layout = t.layouts[layoutName];
-  if (layout.leaves) return layout.leaves;
-  const walkTree = (node) => {
-    if (node.kind === "array") return node.elements.flatMap(walkTree);
-    if (node.kind === "record") return node.fields.flatMap((field) => walkTree(field.node));
-    return [node];
-  };
-  return walkTree(layout);
+  return t.layouts[layoutName].leaves;
 }
 
 // A leaf that holds a number (or an address) over more than one byte: its bytes' order matters.
 function numberLeaf(leaf) {
-  return leaf.size > 1 && ["integer", "enum", "pointer", "function pointer", "float", "boolean"].includes(leaf.kind);
+  return leaf.size > 1 && ["integer", "enum", "pointer", "function pointer", "float", "bool"].includes(leaf.kind);
 }
 
 // How a target lays out a number's bytes, in a beginner's words.

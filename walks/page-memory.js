@@ -117,26 +117,49 @@ function foldQuiet(group, needed) {
   return out;
 }
 
-// The parts of a layout, with padding where a record's fields leave bytes unused. A record's
-// member knows its offset in the record, which its label shows.
-function partsOf(node, into, recordStart) {
-  if (node.kind === "array") {
-    for (const e of node.elements) partsOf(e, into, recordStart);
-  } else if (node.kind === "record") {
-    let at = node.offset;
-    for (const field of node.fields) {
-      if (field.node.offset > at) into.push({ kind: "padding", offset: at, size: field.node.offset - at, member: at - node.offset });
-      const before = into.length;
-      partsOf(field.node, into, node.offset);
-      // The member's offset in its record, on its first leaf (an array member's [0]).
-      if (into.length > before) into[before].member = into[before].member === undefined ? field.node.offset - node.offset : into[before].member;
-      at = Math.max(at, field.node.offset + field.node.size);
-    }
-    if (node.offset + node.size > at) into.push({ kind: "padding", offset: at, size: node.offset + node.size - at, member: at - node.offset });
-  } else {
-    into.push({ kind: "leaf", offset: node.offset, size: node.size, path: node.path, leaf: node, inRecord: recordStart !== undefined });
+// The records (structs) of a layout's tree, outer ones first: what its padding and its members'
+// offsets are told by. (Its leaves are the recorder's own list, the layout's "leaves".)
+function recordsOf(node, into) {
+  if (node.kind === "array") for (const e of node.elements) recordsOf(e, into);
+  if (node.kind === "record") {
+    into.push(node);
+    for (const field of node.fields) recordsOf(field.node, into);
   }
   return into;
+}
+
+// The parts of a value's bytes from `from` to `to` (a whole variable, or one record of an array):
+// its leaves, as the recorder lists them, and padding, the bytes between them that no member
+// uses, split where a record ends. A record's member knows its offset in the innermost record
+// that holds it, which its label shows, on its first leaf (an array member's [0]); so does padding.
+function partsOf(layout, from, to) {
+  const records = recordsOf(layout, []).filter((r) => r.offset < to && r.offset + r.size > from);
+  const holder = (offset) => records.filter((r) => offset >= r.offset && offset < r.offset + r.size).pop();
+  const leaves = layout.leaves.filter((leaf) => leaf.offset >= from && leaf.offset + leaf.size <= to);
+  const parts = [];
+  const pad = (start, end) => {
+    // (A record's last bytes and its holder's after them: two paddings, each of its record.)
+    const cuts = records.map((r) => r.offset + r.size).filter((c) => c > start && c < end).sort((a, b) => a - b);
+    for (const cut of [...new Set(cuts), end]) {
+      if (cut > start) parts.push({ kind: "padding", offset: start, size: cut - start, member: start - (holder(start) || { offset: from }).offset });
+      start = cut;
+    }
+  };
+  let at = from;
+  for (const leaf of leaves) {
+    if (leaf.offset > at) pad(at, leaf.offset);
+    parts.push({ kind: "leaf", offset: leaf.offset, size: leaf.size, path: leaf.path, leaf });
+    at = Math.max(at, leaf.offset + leaf.size);
+  }
+  if (to > at && records.length) pad(at, to);
+  // Each member's offset on its first leaf, the innermost record's first.
+  for (const record of records.slice().reverse()) {
+    for (const field of record.fields) {
+      const first = parts.find((p) => p.kind === "leaf" && p.offset >= field.node.offset && p.offset < field.node.offset + Math.max(1, field.node.size));
+      if (first && first.member === undefined) first.member = field.node.offset - record.offset;
+    }
+  }
+  return parts;
 }
 
 function sizeWords(n) {
@@ -199,7 +222,7 @@ function variableRows(t, current, variable, frame, keep, quiet) {
       rows.push({
         ...common, key: `${key}[${i}]`, name: `${variable.name}[${i}]`, index: i,
         type: `${variable.type.replace(/\s*\[\d+\]$/, "")}, ${sizeWords(record.size)}`,
-        address: at, sortAddress: at, start: record.offset, size: record.size, parts: partsOf(record, []), prefix: `[${i}]`,
+        address: at, sortAddress: at, start: record.offset, size: record.size, parts: partsOf(layout, record.offset, record.offset + record.size), prefix: `[${i}]`,
       });
     }
     return rows;
@@ -209,7 +232,7 @@ function variableRows(t, current, variable, frame, keep, quiet) {
     type: `${variable.type}, ${sizeWords(variable.size)}`,
     address: base, sortAddress: base, start: 0, size: variable.size, prefix: "",
     // A variable that the optimiser has dropped at this line has no bytes to draw.
-    parts: variable.where === "optimized out" || variable.bytes === "" ? [] : partsOf(layout, []),
+    parts: variable.where === "optimized out" || variable.bytes === "" ? [] : partsOf(layout, 0, variable.size),
   }];
 }
 
@@ -249,9 +272,13 @@ function partLabels(part, row) {
   if (part.kind === "code") return [];
   // The part's name within its row: [3] of an array, age of a record (with its offset).
   const name = part.path.slice(row.prefix.length).replace(/^\./, "");
-  const withOffset = part.member !== undefined ? [`${name} (offset ${part.member})`, `${name} +${part.member}`] : [];
-  if (part.size > BIG) return [...withOffset.map((n) => `${n}: ${sizeWords(part.size)}`), `${name}: ${sizeWords(part.size)}`, ...withOffset, name];
-  return [...withOffset, name];
+  // (A member's label always says its offset: where it does not fit over its bytes, it reaches
+  // over its neighbours'.)
+  if (part.member !== undefined) {
+    const withOffset = [`${name} (offset ${part.member})`, `${name} +${part.member}`];
+    return part.size > BIG ? [...withOffset.map((n) => `${n}: ${sizeWords(part.size)}`), ...withOffset] : withOffset;
+  }
+  return part.size > BIG ? [`${name}: ${sizeWords(part.size)}`, name] : [name];
 }
 
 function partValues(part, row) {
@@ -557,7 +584,7 @@ function placeLabels(line, cellsLeft, perLine) {
     if (!candidates.length) continue;
     const fits = fitting(candidates, s.width, "label");
     // Where none fits in its bytes, the shortest that still says what it must.
-    const text = fits || candidates.reduce((a, b) => (textWidth(b, "label") < textWidth(a, "label") && (s.part.member === undefined || /\+\d|offset/.test(b) || s.part.kind === "padding") ? b : a));
+    const text = fits || candidates.reduce((a, b) => (textWidth(b, "label") < textWidth(a, "label") ? b : a));
     const width = textWidth(text, "label") + 2;
     let center = s.x + s.width / 2;
     center = Math.min(Math.max(center, start + width / 2), end - width / 2);

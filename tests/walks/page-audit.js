@@ -58,12 +58,9 @@ function changedAt(step) {
   return found.sort();
 }
 
+// A layout's leaves, as the recorder lists them.
 function leavesOf(t, layoutName) {
-  const layout = t.layouts[layoutName];
-  if (layout.leaves) return layout.leaves;
-  const walk = (node) => (node.kind === "array" ? node.elements.flatMap(walk)
-    : node.kind === "record" ? node.fields.flatMap((f) => walk(f.node)) : [node]);
-  return walk(layout);
+  return t.layouts[layoutName].leaves;
 }
 
 function inside(r, area, slack) {
@@ -291,7 +288,7 @@ function readMap() {
 }
 // ---- Every check of one step, as it is shown now ----
 
-const NUMBER_KINDS = ["integer", "enum", "pointer", "function pointer", "float", "boolean"];
+const NUMBER_KINDS = ["integer", "enum", "pointer", "function pointer", "float", "bool"];
 
 // The step shown, held to the trace (and to the plan, where it is this target's): the lines
 // marked, the bytes marked, that it fits and what it must say. Returns the problems found.
