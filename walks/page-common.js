@@ -107,10 +107,13 @@ function partName(variable, path) {
   return variable.name + path.replace(/^(?=[^.[])/, ".");
 }
 
-// A frame's key that is the same on every target: its function and how deep it is called, from
-// main (the frames' ids are each trace's own).
+// A frame's key that is the same on every target: its function and how many calls of it are on
+// the stack, this one included (the frames' ids are each trace's own).
 function frameKey(current, frame) {
-  return `${frame.function}#${current.stack.length - current.stack.indexOf(frame)}`;
+  // (Counted from the outermost frame that gdb sees, among the calls of the same function: where
+  // an optimised build hides a function's callers from gdb at a line, the key stays the same.)
+  const outer = current.stack.slice(current.stack.indexOf(frame));
+  return `${frame.function}#${outer.filter((f) => f.function === frame.function).length}`;
 }
 
 // Every variable of the step, with where it belongs: [{variable, frame (or null), owner}].

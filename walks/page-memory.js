@@ -244,6 +244,12 @@ function functionRow(fn) {
   };
 }
 
+// A row's address as its label shows it, within `width`: where it lies in no memory, shorter.
+function addressShown(row, width) {
+  const full = addressOf(row);
+  return full === "(optimized out here)" && textWidth(full, "address") > width - 8 ? "(optimized out)" : full;
+}
+
 // Where a row lies: its address, or why it has none.
 function addressOf(row) {
   if (row.address !== null && row.address !== undefined) return hex(row.address);
@@ -346,9 +352,13 @@ function layoutMemory(model, perLine, options) {
   const labelText = (row) => (row.placeholder ? [row.name, row.type] : [row.name, row.type, addressOf(row)]);
   // The labels' width: what the names and addresses need; a long type or a function's long name
   // is shortened to fit (in full in its tooltip and in the picture's words).
-  const labelWidth = opts.labelWidth || Math.min(LABELS_MAX, Math.ceil(Math.max(120, ...rows.filter((r) => !r.fold).map((row) => Math.max(
+  // (opts.labelsMax: narrower, where two pictures side by side would otherwise draw fewer bytes
+  // a line; an address is never shortened.)
+  const labelsMax = opts.labelsMax || LABELS_MAX;
+  const addresses = Math.max(0, ...rows.filter((r) => !r.fold && !r.placeholder && !r.function).map((row) => textWidth(addressShown(row, labelsMax), "address")));
+  const labelWidth = opts.labelWidth || Math.ceil(Math.max(addresses + 8, Math.min(labelsMax, Math.max(Math.min(120, labelsMax - 12), ...rows.filter((r) => !r.fold).map((row) => Math.max(
     Math.min(textWidth(row.fullName || row.name, "name"), row.function ? 110 : Infinity),
-    ...labelText(row).slice(1).map((text) => Math.min(textWidth(text, text === row.type ? "type" : "address"), 130))))) + 12));
+    ...labelText(row).slice(1).map((text) => Math.min(textWidth(text, text === row.type ? "type" : "address"), 130))))) + 12)));
   for (const row of rows) {
     // A name too long for the labels' width keeps its start and its end (Callback1, Callback2).
     if (!row.fullName) row.fullName = row.name;
@@ -663,7 +673,7 @@ function drawRow(svg, layout, row, how, hatch) {
     group.append(type);
   }
   if (row.placeholder) return;
-  if (!row.function) group.append(svgElement("text", { x: left + 4, y: base, class: "address" }, addressOf(row)));
+  if (!row.function) group.append(svgElement("text", { x: left + 4, y: base, class: "address" }, addressShown(row, layout.labelWidth)));
   const changed = new Set(row.variable ? row.variable.changed : []);
   const bytes = row.variable ? hexBytes(row.variable.bytes) : [];
   const parts = new Map();
@@ -823,9 +833,11 @@ function scrollToFocus(pane, svgs) {
     }
   }
   if (top === Infinity) return;
-  const margin = 24;
-  // All of it where it fits, else the changed bytes.
-  if (bottom - top + 2 * margin > pane.clientHeight && changedTop !== Infinity) { top = changedTop; bottom = changedBottom; }
+  // All of it where it fits (with a margin above and below, narrower where the room is tight),
+  // else the changed bytes.
+  const marginFor = (height) => Math.max(4, Math.min(24, (pane.clientHeight - height) / 2));
+  if (bottom - top + 2 * marginFor(bottom - top) > pane.clientHeight && changedTop !== Infinity) { top = changedTop; bottom = changedBottom; }
+  const margin = marginFor(bottom - top);
   const viewTop = paneBox.top;
   const viewBottom = paneBox.top + pane.clientHeight;
   if (top - margin < viewTop) pane.scrollTop += top - margin - viewTop;

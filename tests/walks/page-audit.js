@@ -507,6 +507,21 @@ function storyTold(t, index) {
   return problems;
 }
 
+// The values of a step that read the same on every target: each leaf that holds no address, by
+// its frame (its function and how many calls of it are on the stack), its variable and its path.
+function lastingValues(step) {
+  const values = new Map();
+  const add = (owner, v) => {
+    if (v.where === "optimized out") return;
+    for (const [path, value] of Object.entries(v.leaves)) {
+      if (!(path in v.pointers) || !/^0x/.test(value)) values.set(`${owner}:${v.name}${path}`, value);
+    }
+  };
+  step.stack.forEach((frame, i) => frame.variables.forEach((v) => add(`${frame.function}#${step.stack.slice(i).filter((f) => f.function === frame.function).length}`, v)));
+  step.globals.forEach((v) => add("global", v));
+  return values;
+}
+
 // Two targets side by side: the same line, the same variable in the same place, one scale of
 // bytes, and what differs named in words.
 function sideBySideHolds(t, index, other) {
@@ -521,6 +536,17 @@ function sideBySideHolds(t, index, other) {
     problems.push(`${other.target.name} is shown at ${there.file}:${there.line}, not at line ${here.line}`);
   } else if (here.line === null && there.line !== null) {
     problems.push(`the program has ended on ${t.target.name}, yet ${other.target.name} is shown at line ${there.line}`);
+  }
+  // The same moment, not only the same line: where the other target stops at this line with the
+  // same values as here (a loop's counter, the records filled), it is shown at that stop.
+  if (document.body.dataset.besideSame === "same" && here.line !== null) {
+    const mine = lastingValues(here);
+    const differing = (step) => [...lastingValues(step)].filter(([key, value]) => mine.has(key) && mine.get(key) !== value).map(([key]) => key);
+    const alike = other.steps.findIndex((s) => s.file === here.file && s.line === here.line && differing(s).length === 0);
+    const shownDiffers = differing(there);
+    if (alike >= 0 && shownDiffers.length) {
+      problems.push(`${other.target.name} is shown at its step ${otherIndex}, where ${shownDiffers.slice(0, 3).join(", ")} differ from ${t.target.name}'s, though its step ${alike} at the same line holds the same values`);
+    }
   }
   const [a, b] = ["memory-picture", "memory-picture-2"].map((id) => document.getElementById(id));
   if (!a || !b) return problems;
@@ -652,12 +678,11 @@ function findStepWithBytes(start) {
   return -1;
 }
 
-// Does trace `b` stop at step `step`'s line of trace `a` as often?
+// Does trace `b` ever stop at step `step`'s line of trace `a`?
 function stopsAtSameLine(a, b, step) {
   const traces = walkData().traces;
   const here = traces[a].steps[step];
-  const count = traces[a].steps.slice(0, step + 1).filter((s) => s.file === here.file && s.line === here.line).length;
-  return here.line === null || traces[b].steps.filter((s) => s.file === here.file && s.line === here.line).length >= count;
+  return here.line === null || traces[b].steps.some((s) => s.file === here.file && s.line === here.line);
 }
 
 Object.assign(window, { findStepWithBytes, readStep, auditHere: () => auditHere(null), auditEveryStep, checkPoint, checkByteText, stopsAtSameLine });
