@@ -12,6 +12,25 @@
 const walkData = JSON.parse(document.getElementById("walk-data").textContent);
 const SVG = "http://www.w3.org/2000/svg";
 
+// A function that the recorder found no name for (gdb's name for it began with its namespace in
+// parentheses, "(anonymous namespace)::openStreams()", which the recorder cuts at the first
+// parenthesis) is named by its address, and so is every function pointer's value that points
+// at it: a student sees an address rather than an empty name.
+for (const t of walkData.traces) {
+  const nameless = new Set();
+  for (const fn of Object.values(t.functions)) {
+    if (!fn.name) { fn.name = `the function at ${fn.address}`; fn.nameless = true; nameless.add(fn.address); }
+  }
+  if (!nameless.size) continue;
+  for (const step of t.steps) {
+    for (const variable of [...step.stack.flatMap((frame) => frame.variables), ...step.globals]) {
+      for (const [path, target] of Object.entries(variable.pointers)) {
+        if (target.function && nameless.has(target.function) && variable.leaves[path] === "") variable.leaves[path] = target.address;
+      }
+    }
+  }
+}
+
 // What the page shows: the trace of the target chosen and the index of its step; in a side-by-side
 // view the second target's trace and its step at the same line (or null); how the bytes are
 // written ("hex", "decimal" or "char").
@@ -19,6 +38,11 @@ const view = { trace: walkData.traces[0], step: 0, other: null, otherStep: null,
 
 function stepOf(t, index) {
   return t.steps[index];
+}
+
+// A function as the page names it: calc::sum(), or the function at 0x800007c.
+function functionTitle(fn) {
+  return fn.nameless ? fn.name : `${fn.name}()`;
 }
 
 // ---- Building the page ----
@@ -66,7 +90,7 @@ function sizeText(bytes) {
 
 // Text as C writes it, in double quotes, so that an empty string shows as "" and a newline as \n.
 function quoted(text) {
-  return `"${text.replace(/\\/g, "\\\\").replace(/"/g, "\\\"").replace(/\n/g, "\\n").replace(/\t/g, "\\t")}"`;
+  return `"${text.replace(/\\/g, "\\\\").replace(/"/g, "\\\"").replace(/\n/g, "\\n").replace(/\r/g, "\\r").replace(/\t/g, "\\t")}"`;
 }
 
 // ---- The recorded variables ----
@@ -191,4 +215,4 @@ function fitting(candidates, width, cls) {
 }
 
 // What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { SVG, view, element, svgElement, address, hexBytes, leavesOf, isScalar, shownValue, variablesOf, before, hex, sizeText, textWidth, fitting, quoted, partName, stepOf, startMeasuring, stopMeasuring, numberLeaf, byteOrderWords, frameKey });
+Object.assign(window, { SVG, view, functionTitle, element, svgElement, address, hexBytes, leavesOf, isScalar, shownValue, variablesOf, before, hex, sizeText, textWidth, fitting, quoted, partName, stepOf, startMeasuring, stopMeasuring, numberLeaf, byteOrderWords, frameKey });

@@ -1,7 +1,7 @@
 // The memory walk's page, its map of the address space: the whole address space that the
 // program uses at this step, highest addresses at the top.
 "use strict";
-/* global view, element, svgElement, address, hex, sizeText, textWidth, fitting, variablesOf,
+/* global view, functionTitle, element, svgElement, address, hex, sizeText, textWidth, fitting, variablesOf,
    startMeasuring, stopMeasuring */
 
 // // The whole address space that the program uses at this step, highest addresses at the top: the
@@ -167,7 +167,7 @@ function markersOf(current, regions) {
       const name = `${variable.name}${path.replace(/^(?=[^.[])/, ".")}`;
       const fn = target.function ? view.trace.functions[target.function] : null;
       // (Two lines where the function's name is long: the map's column is narrow.)
-      const label = fn ? `${fn.name}()${fn.name.length > 12 ? "\n" : " "}\u2190 ${name}` : `what ${name} points at`;
+      const label = fn ? `${functionTitle(fn)}${fn.name.length > 12 ? "\n" : " "}\u2190 ${name}` : `what ${name} points at`;
       const key = `${frame ? frame.id : "global"}:${variable.name}:${path}`;
       if (markers.some((m) => m.start === where && m.label === label)) continue;
       markers.push({ key, region, start: where, end: where + BigInt(fn ? fn.size : 1), label, kind: "target" });
@@ -278,7 +278,7 @@ function drawMap(current) {
   const notes = document.getElementById("map-notes");
   if (!view.trace["address map"] || !current.stack.length) {
     box.replaceChildren();
-    notes.replaceChildren(...[current.stack.length ? "" : "The program has ended: it has no stack any more.",
+    notes.replaceChildren(...[current.stack.length ? "" : current.ended === "cut" ? "The walk was cut: the program was stopped, and has no stack any more." : "The program has ended: it has no stack any more.",
       ...(view.trace.target.notes || [])].filter(Boolean).map((text) => element("p", { class: "note" }, text)));
     return;
   }

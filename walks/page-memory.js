@@ -8,7 +8,7 @@
 // (which rows, which parts: memoryModel), the layout (where everything goes, for a number of bytes
 // a line: layoutMemory) and the drawing (renderMemory).
 "use strict";
-/* global element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
+/* global functionTitle, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
    byteOrderWords, frameKey, variablesOf */
 
 // The picture's measures, in pixels. Every byte is BYTE wide, so a width is a size.
@@ -238,7 +238,7 @@ function variableRows(t, current, variable, frame, keep, quiet) {
 
 function functionRow(fn) {
   return {
-    key: `function:${fn.name}`, variable: null, frame: null, name: `${fn.name}()`, function: fn,
+    key: `function:${fn.name}`, variable: null, frame: null, name: functionTitle(fn), function: fn,
     type: "code", address: address(fn.address), sortAddress: address(fn.address), start: 0, size: fn.size,
     parts: [{ kind: "code", offset: 0, size: fn.size }], prefix: "",
   };

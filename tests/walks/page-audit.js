@@ -347,8 +347,10 @@ function auditHere(plan) {
     problems.push("the newest output is not in view: the output box is scrolled up");
   }
   // The input read so far, and what is still to come, where the trace says what the input was.
-  if (typeof t["input text"] === "string") {
-    const read = Math.min(t["input text"].length, current["input read"] || 0);
+  if (t["input text"] === null) {
+    if (!document.getElementById("input-section").hidden) problems.push("the program reads no input, yet an input is shown");
+  } else {
+    const read = Math.min(t["input text"].length, current["input read"]);
     const done = document.querySelector("#input .read");
     const rest = document.querySelector("#input .unread");
     if (!done || done.textContent !== t["input text"].slice(0, read) || !rest || rest.textContent !== t["input text"].slice(read)) {
@@ -486,24 +488,37 @@ function storyTold(t, index) {
     }
   }
   if (/from \? to|from {2}to/.test(story)) problems.push(`the story leaves an old value out: ${JSON.stringify(story)}`);
+  // Where gdb cannot see main at a step, its stack is cut short: the page says so rather than
+  // telling the calls that seem to end and begin again there.
+  const cutShort = (step) => step.line !== null && step.stack[step.stack.length - 1].function !== "main";
+  if (cutShort(current) || cutShort(previous)) {
+    if (!/cannot see past|whole call stack again/.test(story)) problems.push(`gdb saw the call stack cut short here, and the story does not say so: ${JSON.stringify(story)}`);
+    if (/\(\) returned|It called/.test(story)) problems.push(`the story tells calls where gdb saw the call stack cut short: ${JSON.stringify(story)}`);
+    return problems;
+  }
   const ids = new Set(previous.stack.map((f) => f.id));
   for (const frame of current.stack) {
     if (!ids.has(frame.id) && !story.includes(`called ${frame.function}(`)) problems.push(`the story does not say that ${frame.function}() was called`);
   }
+  // (A walk cut stops the program: its calls never return.)
   const now = new Set(current.stack.map((f) => f.id));
-  for (const frame of previous.stack) {
+  for (const frame of current.ended === "cut" ? [] : previous.stack) {
     if (!now.has(frame.id) && !story.includes(`${frame.function}() returned`)) problems.push(`the story does not say that ${frame.function}() returned`);
   }
-  for (const r of current.returned || []) {
-    if (r.value !== null && r.value !== undefined && !story.includes(`${r.function}() returned ${r.value}`)) problems.push(`the story does not say that ${r.function}() returned ${r.value}`);
+  // (A value as gdb's finish gives it: the number said, without the symbol gdb may name it by.)
+  for (const r of current.returned) {
+    const value = r.value === null || r.value === "<unavailable>" ? "" : ` ${r.value.split(" <")[0]}`;
+    if (!story.includes(`${r.function}() returned${value}`)) problems.push(`the story does not say that ${r.function}() returned${value}: ${JSON.stringify(story)}`);
   }
-  for (const e of current.entered || []) {
-    for (const a of e.arguments || []) {
+  if (current.ended === "main returned" && !story.includes(`exit status ${current["exit status"]}`)) problems.push(`the story does not give the program's exit status ${current["exit status"]}: ${JSON.stringify(story)}`);
+  if (current.ended === "cut" && (!story.includes(t.cut) || /has ended/.test(story))) problems.push(`the walk was cut here, and the story does not say so: ${JSON.stringify(story)}`);
+  for (const e of current.entered) {
+    for (const a of e.arguments) {
       if (!story.includes(`${a.name} = ${a.value}`)) problems.push(`the story does not give ${e.function}()'s argument ${a.name} = ${a.value}`);
     }
   }
   if (current.output > previous.output && !story.includes("printed")) problems.push("the step printed, but the story does not say what");
-  if (typeof t["input text"] === "string" && (current["input read"] || 0) > (previous["input read"] || 0) && !story.includes("read")) problems.push("the step read input, but the story does not say what");
+  if (current["input read"] > previous["input read"] && !story.includes(`read ${JSON.stringify(t["input text"].slice(previous["input read"], current["input read"])).slice(0, 20)}`)) problems.push(`the step read input, but the story does not say what: ${JSON.stringify(story)}`);
   return problems;
 }
 
