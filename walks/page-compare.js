@@ -3,7 +3,7 @@
 // scale of bytes), and what differs between them named in words.
 "use strict";
 /* global memoryModel, neededRows, layoutMemory, PER_LINE, frameKey, variablesOf, leavesOf, numberLeaf,
-   hexBytes, address */
+   hexBytes, address, hex */
 
 // ---- The same moment on another target ----
 
@@ -238,6 +238,14 @@ function differences(t1, i1, t2, i2) {
   if (same.length) {
     const first = same[0];
     said.push(`Where the same kind of place lies differs too: ${named(first.p)} is ${first.one} on both, at ${first.p.one.variable.address} on ${n1} and ${first.p.two.variable.address} on ${n2}.`);
+  }
+  // Two numbers for one address, on a target whose data has an address space of its own: what a
+  // pointer holds (and printf's %p prints), and what gdb shows, the offset higher.
+  for (const [t, side] of [[t1, "one"], [t2, "two"]]) {
+    const offset = BigInt(t.target["data address offset"]);
+    if (!offset) continue;
+    const example = pairs.map((p) => p[side].variable.address).find((a) => a && BigInt(a) >= offset);
+    said.push(`On ${t.target.name} gdb, and so this page, shows a data address ${hex(offset)} above what a pointer holds and printf's %p prints${example ? `: ${example} here is ${hex(BigInt(example) - offset)} to the program` : ""} (its data has an address space of its own, beside its code's).`);
   }
   if (!said.length) said.push(`At this step ${n1} and ${n2} hold the same bytes in the same places.`);
   return said;

@@ -118,11 +118,32 @@ function showInputOutput() {
     inputBox.hidden = true;
   }
   document.getElementById("io").classList.toggle("with-input", typeof inputText === "string");
-  document.getElementById("output-note").textContent = t["output note"] +
-    (t.input && typeof inputText !== "string" ? ` The program reads its input from ${t.input}.` : "");
+  const twice = printedAddresses(t, output.textContent);
+  const note = document.getElementById("output-note");
+  note.replaceChildren(t["output note"]);
+  if (twice.length) {
+    note.append(" ", element("span", { class: "two-numbers" }, `It printed ${twice.map(([printed, shown]) => `${printed}, which gdb and this page show as ${shown}`).join("; ")}: ` +
+      `the ${t.target.name}'s data has an address space of its own, beside its code's, and gdb shows a data address ${hex(t.target["data address offset"])} higher to tell the two apart (the pointer itself holds the lower number).`));
+  }
   const cut = document.getElementById("cut");
   cut.hidden = !t.cut;
-  cut.textContent = t.cut ? `This walk was cut: ${t.cut}` : "";
+  cut.textContent = t.cut || "";
+}
+
+// The addresses that the program printed (printf's %p) and that gdb shows otherwise, on a target
+// whose data has an address space of its own (the ATmega328P's RAM, which gdb shows at 0x800000
+// and up): [printed, as gdb shows it], each once, where the number plus the target's offset lies
+// in one of its memories.
+function printedAddresses(t, printed) {
+  const offset = BigInt(t.target["data address offset"]);
+  if (!offset) return [];
+  const found = new Map();
+  for (const [text] of printed.matchAll(/\b0x[0-9a-f]+\b/gi)) {
+    const shown = BigInt(text) + offset;
+    const inMemory = t["address map"].memories.some((m) => shown >= BigInt(m.address) && shown < BigInt(m.address) + BigInt(m.size));
+    if (BigInt(text) < offset && inMemory && !found.has(text)) found.set(text, hex(shown));
+  }
+  return [...found.entries()].slice(0, 3);
 }
 
 // The newest output in view, and the place in the input that the program has reached.

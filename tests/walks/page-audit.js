@@ -357,6 +357,18 @@ function auditHere(plan) {
       problems.push(`the input shows ${JSON.stringify(done && done.textContent)} as read and ${JSON.stringify(rest && rest.textContent)} to come; the program had read ${read} characters`);
     }
   }
+  // A pointer that the program printed (%p) is its value, which gdb shows otherwise on a target
+  // whose data has an address space of its own: the note under the output gives both numbers.
+  const offset = BigInt(t.target["data address offset"]);
+  if (offset) {
+    const note = document.getElementById("output-note").textContent;
+    const printed = new Set([...t.output.slice(0, current.output).matchAll(/\b0x[0-9a-f]+\b/gi)].map(([text]) => text));
+    for (const text of [...printed].slice(0, 3)) {
+      const gdbs = BigInt(text) + offset;
+      if (BigInt(text) >= offset || !t["address map"].memories.some((m) => gdbs >= BigInt(m.address) && gdbs < BigInt(m.address) + BigInt(m.size))) continue;
+      if (!note.includes(text) || !note.includes(`0x${gdbs.toString(16)}`)) problems.push(`the program printed ${text}, which gdb shows as 0x${gdbs.toString(16)}, and the note under the output does not say so: ${JSON.stringify(note)}`);
+    }
+  }
   const cut = document.getElementById("cut");
   if (t.cut && (cut.hidden || !cut.textContent.includes(t.cut))) problems.push(`the walk was cut (${t.cut}), but the page does not say so`);
   if (!t.cut && !cut.hidden) problems.push("the page says the walk was cut, but the trace says not");
@@ -582,6 +594,10 @@ function sideBySideHolds(t, index, other) {
   if (!items.length) problems.push("what differs between the two targets is not said");
   if (t.target["pointer size"] !== other.target["pointer size"] && !items.some((s) => /pointer is \d+ bytes/.test(s))) problems.push("the pointers' sizes differ, and the page does not say so");
   if (t.target["byte order"] !== other.target["byte order"] && !items.some((s) => s.includes("endian"))) problems.push("the byte orders differ, and the page does not say so");
+  for (const target of [t, other].map((x) => x.target).filter((x) => x["data address offset"])) {
+    const offset = `0x${target["data address offset"].toString(16)}`;
+    if (!items.some((s) => s.includes(target.name) && s.includes(offset))) problems.push(`gdb shows ${target.name}'s data addresses ${offset} above the program's pointers, and the page does not say so beside the other target`);
+  }
   return problems;
 }
 
