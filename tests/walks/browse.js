@@ -23,8 +23,8 @@
 //     line, the same variable in the same place in both pictures, what differs named in words,
 //     and it fits.
 // It keeps a screenshot of the description's chosen step at 1280x720, the window a README shows.
-// With --one-size, it checks at 1280x720 only (check_recorder_fields.py's page: the fields the
-// recorder may add, not the layout at every size again).
+// With --one-size, it checks at 1280x720 only (check_rare_traces.py's page: a cut walk and long
+// names of memories, not the layout at every size again).
 // Without playwright-core or Chromium it says "skipped:" and why (in CI, where everything is
 // installed, that is a failure).
 // (The functions given to page.evaluate run in the page: the browser's names are theirs.)

@@ -240,7 +240,9 @@ function readMap() {
   // A board's memories, each named with its size.
   for (const memory of shownTrace["address map"].memories) {
     const g = svg.querySelector(`g.memory[data-memory="${CSS.escape(memory.name)}"]`);
-    if (!g || !textOf(g).includes(memory.name) || !says(textOf(g), memory.size)) problems.push(`the memory ${memory.name} is not drawn with its name and size`);
+    // (A name of several words may take several lines.)
+    const name = g ? [...g.querySelectorAll("text.memory-text")].map((t) => t.textContent).join(" ") : "";
+    if (!g || name !== memory.name || !says(textOf(g), memory.size)) problems.push(`the memory ${memory.name} is not drawn with its name and size (${JSON.stringify(g && textOf(g))})`);
   }
   // The section .stack of a board's linker script, which a reader would take for the stack.
   const stackSection = shownTrace["address map"].sections.find((sec) => sec.name === ".stack");
