@@ -245,7 +245,7 @@ function differences(t1, i1, t2, i2) {
     const offset = BigInt(t.target["data address offset"]);
     if (!offset) continue;
     const example = pairs.map((p) => p[side].variable.address).find((a) => a && BigInt(a) >= offset);
-    said.push(`On ${t.target.name} gdb, and so this page, shows a data address ${hex(offset)} above what a pointer holds and printf's %p prints${example ? `: ${example} here is ${hex(BigInt(example) - offset)} to the program` : ""} (its data has an address space of its own, beside its code's).`);
+    said.push(`On ${t.target.name}, gdb (and so this page) shows a data address ${hex(offset)} above what a pointer holds and printf's %p prints${example ? `: ${example} here is ${hex(BigInt(example) - offset)} to the program` : ""} (its data has an address space of its own, beside its code's).`);
   }
   if (!said.length) said.push(`At this step ${n1} and ${n2} hold the same bytes in the same places.`);
   return said;

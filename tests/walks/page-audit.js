@@ -593,6 +593,11 @@ function sideBySideHolds(t, index, other) {
     if (Math.abs(top - twinTop) > 1) problems.push(`${row.dataset.row} lies ${Math.round(twinTop - top)}px lower on ${other.target.name}'s side`);
   }
   const items = [...document.querySelectorAll("#differences li")].map((li) => li.textContent);
+  // All of what differs in view where the pane has room for it below the pictures.
+  const box = document.getElementById("differences");
+  const pane = document.getElementById("memory-pane");
+  const room = pane.getBoundingClientRect().top + pane.clientHeight - pane.lastElementChild.getBoundingClientRect().bottom - 12;
+  if (box.scrollHeight > box.clientHeight + 1 && room >= box.scrollHeight - box.clientHeight) problems.push(`what differs scrolls in its box, though the pane has ${Math.round(room)}px to spare below`);
   if (!items.length) problems.push("what differs between the two targets is not said");
   if (t.target["pointer size"] !== other.target["pointer size"] && !items.some((s) => /pointer is \d+ bytes/.test(s))) problems.push("the pointers' sizes differ, and the page does not say so");
   if (t.target["byte order"] !== other.target["byte order"] && !items.some((s) => s.includes("endian"))) problems.push("the byte orders differ, and the page does not say so");
