@@ -167,9 +167,9 @@ function readGeometry(svg) {
 function readMap() {
   const problems = [];
   const svg = document.getElementById("map-picture");
-  const data = JSON.parse(document.getElementById("walk-data").textContent);
-  const shownTrace = data.traces.find((t) => t.target.name === document.body.dataset.target);
-  const current = shownTrace.steps[Number(document.body.dataset.step)];
+  // (The page's data read once: every step at three sizes asks for it.)
+  const t = shownTrace();
+  const current = t.steps[Number(document.body.dataset.step)];
   if (!current.stack.length) return { problems: svg ? ["the program has ended, yet a map is drawn"] : [], places: {} };
   if (!svg) return { problems: ["no map of the address space is drawn"], places: {} };
   const frame = svg.getBoundingClientRect();
@@ -189,7 +189,7 @@ function readMap() {
 
   // Every section labelled, in its own block or in the block of the loader's tables it is one of.
   const blocks = [...svg.querySelectorAll("g.region")];
-  for (const section of shownTrace["address map"].sections) {
+  for (const section of t["address map"].sections) {
     const block = blocks.find((b) => b.dataset.sections.split(" ").includes(section.name));
     if (!block) { problems.push(`the section ${section.name} is not on the map`); continue; }
     const text = textOf(block);
@@ -238,17 +238,17 @@ function readMap() {
     problems.push(`the stack pointer (0x${sp.toString(16)}) is not labelled on the map`);
   }
   // A board's memories, each named with its size.
-  for (const memory of shownTrace["address map"].memories) {
+  for (const memory of t["address map"].memories) {
     const g = svg.querySelector(`g.memory[data-memory="${CSS.escape(memory.name)}"]`);
     // (A name of several words may take several lines.)
     const name = g ? [...g.querySelectorAll("text.memory-text")].map((t) => t.textContent).join(" ") : "";
     if (!g || name !== memory.name || !says(textOf(g), memory.size)) problems.push(`the memory ${memory.name} is not drawn with its name and size (${JSON.stringify(g && textOf(g))})`);
   }
   // The section .stack of a board's linker script, which a reader would take for the stack.
-  const stackSection = shownTrace["address map"].sections.find((sec) => sec.name === ".stack");
+  const stackSection = t["address map"].sections.find((sec) => sec.name === ".stack");
   if (stackSection) {
     const start = BigInt(stackSection.address);
-    const top = shownTrace["address map"]["stack top"].address;
+    const top = t["address map"]["stack top"].address;
     const note = document.querySelector('#map-notes [data-note="stack-section"]');
     if (!(sp >= start && sp < start + BigInt(stackSection.size)) && !(note && note.textContent.includes(top) && note.textContent.includes(String(stackSection.size)))) {
       problems.push(`the map does not explain that .stack (${stackSection.size} bytes) only reserves room and that the stack starts at ${top}`);
