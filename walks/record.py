@@ -195,6 +195,8 @@ def record(settings):
     session = Session(settings, description)
     start(settings, session)
     layout, heap = record_map.address_map(settings.memories)
+    if settings.connect:
+        record_map.cache_memory(layout)
     layouts = record_layouts.Layouts()
     values = record_layouts.Values(layouts, getattr(description, "IN_HEX", []))
     lesson = record_steps.Lesson(settings.lesson, getattr(description, "STEP_OVER", []))
