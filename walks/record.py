@@ -44,8 +44,6 @@ import record_map  # noqa: E402
 import record_steps  # noqa: E402
 import walk  # noqa: E402
 
-# What a walk holds at most, where the description does not say: a longer session is cut there.
-MAX_STEPS = 1000
 # glibc's stdin, read without its debug information: the file position of descriptor 0, less the
 # bytes that the FILE has read ahead and holds unread (_IO_read_end - _IO_read_ptr, its second and
 # third pointers, after an int that a pointer's alignment pads).
@@ -200,7 +198,7 @@ def record(settings):
     layouts = record_layouts.Layouts()
     values = record_layouts.Values(layouts, getattr(description, "IN_HEX", []))
     lesson = record_steps.Lesson(settings.lesson, getattr(description, "STEP_OVER", []))
-    max_steps = getattr(description, "MAX_STEPS", MAX_STEPS)
+    max_steps = getattr(description, "MAX_STEPS", walk.DEFAULT_MAX_STEPS)
     recorder = record_steps.Recorder(lesson, values, heap,
                                      lesson.globals(getattr(description, "GLOBALS", None), description_file),
                                      session.progress, max_steps, layout["stack top"]["address"])
