@@ -283,7 +283,8 @@ def main():
         # A fault of the recorder, not of the lesson: where it lies, in one line.
         where = traceback.extract_tb(error.__traceback__)[-1]
         say(f"the recorder failed at {os.path.basename(where.filename)}:{where.lineno} "
-            f"({type(error).__name__}: {error}): a fault in walks/, to report with this line")
+            f"({type(error).__name__}: {error}): a fault in walks/ or in the lesson's "
+            f"{walk.DESCRIPTION_FILE}, to report with this line")
 
 
 def say(line):

@@ -376,6 +376,10 @@ class Recorder:
 
     def record(self):
         frames = self.lesson.frames()
+        if not frames:
+            raise gdb.GdbError(f"the program stands at {function_name(gdb.selected_frame())}, whose "
+                               f"source is not in {self.lesson.folder}: build the program from "
+                               "its lesson's folder again")
         self.places = {place(frame) for frame in frames}
         self.callers = {place(frame) for frame in frames[1:]}
         before = [i for _, i in reversed(self.frame_ids)]  # innermost first
