@@ -78,6 +78,10 @@ class Settings:
 
 
 def quietly():
+    # In a C or POSIX locale gdb reads its strings as ASCII, and a folder named beyond it (a
+    # student's "Kurs (ü)") fails to reach Python; Python itself reads them as UTF-8 then.
+    if "ANSI_X3.4-1968" in gdb.execute("show host-charset", to_string=True):
+        gdb.execute("set host-charset UTF-8")
     for setting in ("pagination off", "confirm off", "debuginfod enabled off", "print pretty off",
                     "print elements 200", "print null-stop on"):
         try:

@@ -2,8 +2,9 @@
 """check_any_folder.py <course folder> <preset> <work folder> <playwright folder> [--edits]: the
 course copied into a folder whose path holds spaces, "&", "(", ")", a quote and letters beyond
 ASCII (<work folder>/Kurs & (ü)/it's here), as a student may clone it, and its memory walks made
-and checked there end to end: ./course walks <preset> makes every walk and page, and the walk
-tests of that build pass there (this test itself aside).
+and checked there end to end: ./course walks <preset> makes every walk and page (in a C locale,
+as a student's may be, which names no letter beyond ASCII), and the walk tests of that build pass
+there (this test itself aside).
 
 With --edits (this PC's build), ./course walk there too, as a student uses it after an edit: a
 changed value shows in the new walk, a change that does not compile ends with the compiler's own
@@ -137,7 +138,9 @@ def main():
     configured = run(f"cmake --preset {preset}", ["cmake", "--preset", preset,
                                                   f"-DCOURSE_PLAYWRIGHT_DIR={playwright}"])
     if configured.returncode == 0:
-        walks = run(f"./course walks {preset}", ["./course", "walks", preset])
+        plain = {key: value for key, value in os.environ.items() if not key.startswith("LC_")}
+        plain.update(LANG="C", LC_ALL="C")
+        walks = run(f"./course walks {preset} in the C locale", ["./course", "walks", preset], env=plain)
         run.holds("every walk's page is there",
                   walks.returncode == 0 and all(
                       os.path.exists(os.path.join(clone, "build", preset, "walks", f"{p}.html"))
