@@ -390,7 +390,8 @@ what cmake --build --preset default --target walk-trace-op-calc --parallel $(sha
 [[ ! -e $machine/course/build/default/walks/op-calc.html ]] ||
   { echo "FAILED: ./course walk left the old page of a walk that failed"; failures=$((failures + 1)); }
 side_by_side=yes
-COURSE="$machine/course/course" run 0 "$({ walk_steps "$walker"; walk_steps default; } | sed "s/--parallel $(share 1)/--parallel $(share 2)/")" "" \
+# (The first of them has no build folder since the case above: it is configured first.)
+COURSE="$machine/course/course" run 0 "$({ echo "cmake --preset $walker -DBUILD_TESTING=OFF"; walk_steps "$walker"; walk_steps default; } | sed "s/--parallel $(share 1)/--parallel $(share 2)/")" "" \
   MAKES_BUILDS=yes -- walk op-calc "$walker" default
 COURSE="$machine/course/course" run 1 "" "course: no memory walk of 'nothing': the walks are op-calc " \
   -- walk nothing
@@ -405,7 +406,7 @@ COURSE="$machine/course/course" run 1 "" "course: usage: ./course walk <program>
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${others[@]}")test-sanitize|test-clang|bench, ./course walks [<target>...], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course codeblocks <program> [<target>], ./course lint [<file>...], ./course install|packages <command>..., or ./course suites)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|$(printf 'test-%s|' "${others[@]}")test-sanitize|test-clang|bench, ./course walks [<target>...], ./course walk <program> [<target>...] [--input <file>], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course codeblocks <program> [<target>], ./course lint [<file>...], ./course install|packages <command>..., or ./course suites)" -- tests
 
 # The course itself: the programs ./course run lists before anything is built are the ones a
 # build makes (its programs.txt), in the same order.
