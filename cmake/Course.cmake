@@ -330,22 +330,56 @@ function(course_write_script file text)
   file(RENAME "${file}.in" "${file}")
 endfunction()
 
-# course_program_script(<name> <what it does> <command...>): the script <build folder>/<name>
-# <program>, which does that to one of this build's programs, once it is built, by running the
-# command with the program's file after it (run, flash).
+# course_program_script(<name> <what it does> [PROGRAMS <programs...>] [BEFORE <variable>]
+#                       COMMAND <command...>)
+# The script <build folder>/<name> <program>, which does that to one of this build's programs, once
+# it is built, by running the command with the program's file after it (run, flash). It takes the
+# programs named (by default the course's own, in course order) and nothing else: no other file
+# of bin/ (a test's or the bench's program), no path to another build's program. BEFORE names a
+# variable that holds shell text to run first, with the program's name in $1 (what the run script
+# says of a program that prints nothing; a variable, as its ";;" would split an argument).
 function(course_program_script name what)
-  get_property(programs GLOBAL PROPERTY COURSE_PROGRAMS)
-  list(JOIN programs " " names)
-  course_shell_words(command ${ARGN})
+  cmake_parse_arguments(arg "" "BEFORE" "PROGRAMS;COMMAND" ${ARGN})
+  if(NOT arg_PROGRAMS)
+    get_property(arg_PROGRAMS GLOBAL PROPERTY COURSE_PROGRAMS)
+  endif()
+  list(JOIN arg_PROGRAMS " " names)
+  course_shell_words(cases ${arg_PROGRAMS})
+  string(STRIP "${cases}" cases)
+  string(REPLACE "' '" "' | '" cases "${cases}")
+  course_shell_words(command ${arg_COMMAND})
   course_shell_words(bin "${COURSE_BIN_DIR}")
+  # How to build a program that is not built yet, from the course's root when the build folder
+  # is inside it.
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
+  if(folder MATCHES "^[.][.]/" OR IS_ABSOLUTE "${folder}")
+    set(folder "${CMAKE_BINARY_DIR}")
+  endif()
+  course_shell_words(folder "${folder}")
+  set(before "")
+  if(arg_BEFORE)
+    set(before "${${arg_BEFORE}}")
+  endif()
   course_write_script("${CMAKE_BINARY_DIR}/${name}" [=[#!/bin/sh
 # @name@ <program>: @what@
 # (Written by the course's build, cmake/Course.cmake.)
 bin=@bin@
-if [ $# -ne 1 ] || [ ! -f "$bin/$1@CMAKE_EXECUTABLE_SUFFIX@" ]; then
-  echo "usage: $0 <program>, one of these, once it is built: @names@" >&2
+usage="usage: $0 <program>, one of these: @names@"
+if [ $# -ne 1 ]; then
+  echo "$usage" >&2
   exit 2
 fi
+case $1 in
+  @cases@) ;;
+  *)
+    echo "$0: no program '$1' here ($usage)" >&2
+    exit 2 ;;
+esac
+if [ ! -f "$bin/$1@CMAKE_EXECUTABLE_SUFFIX@" ]; then
+  echo "$0: $1 is not built yet: build it first, from the course's root: cmake --build "@folder@"--target $1" >&2
+  exit 1
+fi
+@before@
 exec @command@"$bin/$1@CMAKE_EXECUTABLE_SUFFIX@"
 ]=])
 endfunction()
@@ -363,9 +397,14 @@ endfunction()
 # carries no test code; the lesson's libraries are linked too. By default the lesson's folder is
 # on <target>'s include path, and <target>'s own sources #include "main.cpp" (they see all of
 # it); with UNIT the lesson's main.cpp is compiled into <target> as a unit of its own.
+#
+# <target> is built only after the lesson's program: a lesson that does not compile then shows
+# each of its errors once, for the program, not again (with the noise of the test's own
+# headers) for every target that takes in its code.
 function(course_use_lesson target program)
   cmake_parse_arguments(arg "UNIT" "" "" ${ARGN})
   course_lesson_dir(folder ${program})
+  add_dependencies(${target} ${program})
   course_ninja_depfile(${target} "${folder}")
   if(arg_UNIT)
     target_sources(${target} PRIVATE "${folder}/main.cpp")

@@ -12,5 +12,5 @@ if(COURSE_FLASH)
       DEPENDS ${_program} USES_TERMINAL VERBATIM COMMENT "${_program} into the board's flash")
   endforeach()
   course_program_script(flash "writes one program of this build into the real board's flash."
-    ${COURSE_FLASH})
+    COMMAND ${COURSE_FLASH})
 endif()

@@ -74,6 +74,9 @@
 #                                <build>/run use it. Default: none: the program runs as it is.
 #   COURSE_PREPARE               a command that readies the build folder for the runner, run when
 #                                the build is configured (Windows' Wine prefix). Default: none.
+#   COURSE_RUNNER_FRESH          for a runner that keeps state between programs (a Wine session):
+#                                the command that runs one program from the state of a fresh
+#                                machine, for the runners' tests. Default: COURSE_RUNNER.
 #   COURSE_BOARD                 the emulated board: its emulator and what every start of it takes;
 #                                for a board whose console is a UART, before its monitor's and its
 #                                serial lines' settings, which the plain console and the flash test
@@ -97,6 +100,19 @@
 #   COURSE_OPENOCD_CONFIG        a real board reached through OpenOCD: the configuration files that
 #                                VS Code's Cortex-Debug launches give it (the IDE test holds them to
 #                                these). Default: none.
+#   COURSE_CODEBLOCKS_CONFIG     (this machine's own target: Code::Blocks runs here, with its own
+#                                compiler, whatever a build's target) Code::Blocks' configuration
+#                                for the lessons' projects (its default.conf: the compiler, which a
+#                                fresh install asks for in a dialog on its first start, and several
+#                                Code::Blocks at once), given to every Code::Blocks the course
+#                                starts: the IDE tests' and COURSE_CODEBLOCKS_BUILD's. Default:
+#                                none: the IDE test checks a Code::Blocks project's file only.
+#   COURSE_CODEBLOCKS_BUILD      (this machine's own target) the command that builds a lesson's
+#                                Code::Blocks project from a console with Code::Blocks itself, the
+#                                project and its build target (Debug, Release) after it: what
+#                                ./course codeblocks runs, and what the test
+#                                ide.codeblocks-console.<program> holds to the README. Default:
+#                                none: no such command, and no such test.
 #   COURSE_NO_DEBUGGER           why a target without COURSE_GDB has no debugger: its debugger
 #                                tests, tour sessions and memory walks are left out with this
 #                                reason. Default: "there is no debugger for this target".

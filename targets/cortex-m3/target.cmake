@@ -61,4 +61,5 @@ set(COURSE_BENCH ON)
 # How much of its input a program has read, for the memory walks: what the console's stdin has
 # taken from the host (picolibc's buffered stream counts it, in pos), less what its buffer still
 # holds unread (len - off).
-set(COURSE_WALK_INPUT_READ "'(anonymous namespace)::in'.pos - ('(anonymous namespace)::in'.len - '(anonymous namespace)::in'.off)")
+set(COURSE_WALK_INPUT_READ "'(anonymous namespace)::in'.pos \
+- ('(anonymous namespace)::in'.len - '(anonymous namespace)::in'.off)")

@@ -2,21 +2,27 @@
 """check_console.py <run script> <ctrl-d|ctrl-c>: op-calc at the keyboard, as a student meets it in
 a terminal (a pseudo-terminal here), on this build's target. Nothing is typed before the first
 prompt shows; the menu must come after the operands, the result after the operation, each within
-a few seconds of the Enter key; then Ctrl-D, the end of the input, ends the program with status 0.
-Under Wine, whose console in a terminal has no key for the end of the input (Windows' own takes
-Ctrl-Z and Enter), Ctrl-C must end it."""
+a few seconds of the Enter key.
+Then, where the second argument is ctrl-d, Ctrl-D, the end of the input, must end the program with
+status 0. (Under Wine, whose console in a terminal has no key for the end of the input, Windows'
+own taking Ctrl-Z and Enter, the argument is ctrl-c.)
+On every target, Ctrl-C must end it as it ends a program at a Linux terminal: in the student's
+shell (an interactive bash), the prompt comes back on a line of its own, and $? is 130."""
 import os
 import pty
 import re
 import select
+import shlex
 import sys
 import time
 
 WAIT = 10  # seconds for each answer: a few, with room for a loaded machine
+PROMPT = b"course-test-prompt> "
 
-# A Windows console under Wine draws its text with cursor moves: strip them, a move to the right
-# being blanks, so that what is left is what a student reads.
-CONTROL = re.compile(rb"\x1b\[\?25[lh]|\x1b\[K|\x1b\[(\d*)C")
+# A Windows console under Wine draws its text with cursor moves, and bash marks its prompt for
+# bracketed paste: strip them, a move to the right being blanks, so that what is left is what a
+# student reads.
+CONTROL = re.compile(rb"\x1b\[\?25[lh]|\x1b\[\?2004[lh]|\x1b\[K|\x1b\[(\d*)C")
 
 
 def screen(data):
@@ -24,74 +30,132 @@ def screen(data):
                        data).replace(b"\r", b"")
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in ("ctrl-d", "ctrl-c"):
-        sys.exit("usage: check_console.py <run script> <ctrl-d|ctrl-c>")
-    end = b"\x04" if sys.argv[2] == "ctrl-d" else b"\x03"
-    pid, terminal = pty.fork()
-    if pid == 0:
-        os.execv(sys.argv[1], [sys.argv[1], "op-calc"])
-    shown = b""
+class Terminal:
+    """A pseudo-terminal with a program on its other side, and what it has shown."""
 
-    def wait_for(text, after):
-        nonlocal shown
+    def __init__(self, argv, env=None):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.execvpe(argv[0], argv, env or os.environ)
+        self.shown = b""
+
+    def wait_for(self, text, after):
+        """None once the screen shows text, else why not."""
         start = time.monotonic()
         while time.monotonic() - start < WAIT:
-            if text in screen(shown):
+            if text in screen(self.shown):
                 return None
-            ready, _, _ = select.select([terminal], [], [], 0.1)
-            if ready:
+            if select.select([self.fd], [], [], 0.1)[0]:
                 try:
-                    data = os.read(terminal, 4096)
+                    data = os.read(self.fd, 4096)
                 except OSError:
                     data = b""
                 if not data:
                     break
-                shown += data
-        if text in screen(shown):
+                self.shown += data
+        if text in screen(self.shown):
             return None
         return f"{text.decode()!r} did not show within {WAIT} s {after}"
 
-    problems = []
+    def type(self, keys):
+        # A student reads the prompt before typing; under Wine the console takes the keys as a
+        # Windows console does only once the program asks for them.
+        time.sleep(0.5)
+        self.shown = b""
+        os.write(self.fd, keys)
+
+    def status(self):
+        """The program's exit status once it has ended (within WAIT), else None."""
+        start = time.monotonic()
+        while time.monotonic() - start < WAIT:
+            done, code = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                return os.waitstatus_to_exitcode(code)
+            if select.select([self.fd], [], [], 0.1)[0]:
+                try:
+                    self.shown += os.read(self.fd, 4096)
+                except OSError:  # the terminal closes as the program ends
+                    pass
+        return None
+
+    def end(self):
+        try:
+            os.kill(self.pid, 9)
+            os.waitpid(self.pid, 0)
+        except OSError:
+            pass
+
+
+def converse(terminal):
+    """The session up to a result: None, or what went wrong."""
     steps = ((None, b"Enter your nums: ", "of the start, before anything was typed"),
              (b"7,3\r", b"3) DIV(/)\nEnter your operation: ", "of typing 7,3 and Enter"),
              (b"0\r", b"Result: 10\nEnter your nums: ", "of typing 0 and Enter"))
     for typed, wanted, after in steps:
         if typed:
-            # A student reads the prompt before typing; under Wine the console takes the keys
-            # as a Windows console does only once the program asks for them.
-            time.sleep(0.5)
-            shown = b""
-            os.write(terminal, typed)
-        problem = wait_for(wanted, after)
+            terminal.type(typed)
+        problem = terminal.wait_for(wanted, after)
+        if problem:
+            return problem
+    return None
+
+
+def end_of_input(run):
+    """Ctrl-D ends op-calc, with status 0: None, or what went wrong."""
+    terminal = Terminal([run, "op-calc"])
+    problem = converse(terminal)
+    if not problem:
+        terminal.type(b"\x04")
+        status = terminal.status()
+        if status != 0:
+            problem = f"Ctrl-D did not end op-calc with status 0 (status {status})"
+    if problem:
+        print("what the terminal showed last:", screen(terminal.shown).decode(errors="replace"), sep="\n")
+    terminal.end()
+    return problem
+
+
+def interrupted(run):
+    """Ctrl-C ends op-calc in the student's shell: the prompt on a line of its own, $? 130."""
+    env = dict(os.environ, PS1=PROMPT.decode(), TERM=os.environ.get("TERM", "xterm"))
+    terminal = Terminal(["bash", "--norc", "--noprofile", "-i"], env)
+    problem = terminal.wait_for(PROMPT, "of the shell's start")
+    if not problem:
+        terminal.type(shlex.join([run, "op-calc"]).encode() + b"\r")
+        problem = converse(terminal)
+    if not problem:
+        terminal.type(b"\x03")
+        problem = terminal.wait_for(PROMPT, "of Ctrl-C: op-calc did not end")
+    if not problem:
+        # What the student sees: the program's last prompt, perhaps the terminal's ^C, and the
+        # shell's prompt at the start of a line of its own.
+        if not re.search(rb"\n" + re.escape(PROMPT) + rb"$", screen(terminal.shown)):
+            problem = "after Ctrl-C, the shell's prompt stands on the program's line"
+    if not problem:
+        terminal.type(b'echo "status=$?"\r')
+        problem = terminal.wait_for(b"\nstatus=130\n", "of asking the shell for $?: Ctrl-C did not give 130")
+    if problem:
+        print("what the terminal showed last:", screen(terminal.shown).decode(errors="replace"), sep="\n")
+    terminal.end()
+    return problem
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in ("ctrl-d", "ctrl-c"):
+        sys.exit("usage: check_console.py <run script> <ctrl-d|ctrl-c>")
+    run = sys.argv[1]
+    problems = []
+    if sys.argv[2] == "ctrl-d":
+        problem = end_of_input(run)
+        print(problem or "op-calc answered at the keyboard, and Ctrl-D ended it with status 0")
         if problem:
             problems.append(problem)
-            break
-    status = None
-    if not problems:
-        time.sleep(0.5)
-        os.write(terminal, end)
-        start = time.monotonic()
-        while time.monotonic() - start < WAIT and status is None:
-            done, code = os.waitpid(pid, os.WNOHANG)
-            if done:
-                status = os.waitstatus_to_exitcode(code)
-            elif select.select([terminal], [], [], 0.1)[0]:
-                try:
-                    os.read(terminal, 4096)
-                except OSError:  # the terminal closes as the program ends
-                    pass
-        if end == b"\x04" and status != 0:
-            problems.append(f"Ctrl-D did not end op-calc with status 0 (status {status})")
-        elif status is None:
-            problems.append(f"Ctrl-C did not end op-calc within {WAIT} s")
-    if status is None:
-        os.kill(pid, 9)
-        os.waitpid(pid, 0)
+    problem = interrupted(run)
+    print(problem or "op-calc answered at the keyboard, and Ctrl-C ended it: the prompt on a new line, $? 130")
+    if problem:
+        problems.append(problem)
     if problems:
-        print("what the terminal showed last:", screen(shown).decode(errors="replace"), sep="\n")
         sys.exit("check_console.py: " + "; ".join(problems))
-    print(f"op-calc answered at the keyboard, and {sys.argv[2]} ended it")
 
 
 if __name__ == "__main__":

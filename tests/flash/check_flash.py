@@ -17,13 +17,20 @@ on a serial port), with <no-port>.
 """
 import argparse
 import os
+import re
 import subprocess
 import sys
 
 PORT = "/dev/ttyACM7"
 
+# What the stand-in says, as the real tool's banner and progress: it belongs in the flash's log,
+# never on the student's terminal.
+CHATTER = "stand-in tool: licence, progress, verify"
+
 STAND_IN = """#!/bin/sh
 printf '%s\\n' "$@" > "$FLASH_LOG"
+echo "$CHATTER"
+echo "$CHATTER" >&2
 if [ -n "${FLASH_FAILS:-}" ]; then
   echo "$FLASH_FAILS" >&2
   exit 1
@@ -96,6 +103,29 @@ def flash(args, env, target=False):
     return subprocess.run(command, env=env, capture_output=True, check=False)
 
 
+def one_line_and_log(done, case, failure):
+    """What a student sees of a flash: one line, nothing of the tool's own output, which goes to
+    the log that the line names (with `failure`, the tool's error, in it too). With failure None,
+    the tool never ran: no log is named."""
+    said = (done.stdout + done.stderr).decode(errors="replace")
+    lines = said.splitlines()
+    if len(lines) != 1 or CHATTER in said:
+        return f"{case}: the flash said\n{said}\ninstead of one line of its own"
+    named = re.search(r"(?:log|own words): ([^)]+)\)$", lines[0])
+    if failure is None:
+        return f"{case}: the line names a log, where no tool ran: {lines[0]}" if named else None
+    if not named:
+        return f"{case}: the line names no log of the tool's own words: {lines[0]}"
+    try:
+        with open(named.group(1), encoding="utf-8", errors="replace") as file:
+            logged = file.read()
+    except OSError as error:
+        return f"{case}: the log that the line names cannot be read: {error}"
+    if CHATTER not in logged or (failure and failure not in logged):
+        return f"{case}: {named.group(1)} does not hold what the tool said:\n{logged}"
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("cmake", "build", "program", "elf", "work", "tool", "command", "format",
@@ -109,7 +139,7 @@ def main():
     os.chmod(stand_in, 0o755)
     log = os.path.join(args.work, "called")
     env = dict(os.environ, PATH=args.work + os.pathsep + os.environ["PATH"], FLASH_LOG=log,
-               COURSE_FLASH_PORT=PORT)
+               COURSE_FLASH_PORT=PORT, CHATTER=CHATTER)
     env.pop("FLASH_FAILS", None)
     problems = []
 
@@ -121,6 +151,10 @@ def main():
                      + (done.stdout + done.stderr).decode(errors="replace"))
         with open(log, encoding="utf-8") as file:
             called_by.append(file.read().splitlines())
+        if not target:
+            problem = one_line_and_log(done, "flashed", "")
+            if problem:
+                problems.append(problem)
     called = called_by[0]
     if called_by[1] != called:
         problems.append(f"the build target flash-{args.program} called {args.tool} as\n  {called_by[1]}\n"
@@ -169,11 +203,15 @@ def main():
     for case, case_env, line in cases:
         done = flash(args, case_env)
         said = done.stderr.decode(errors="replace") + done.stdout.decode(errors="replace")
-        if done.returncode == 0 or line not in said.splitlines():
+        if done.returncode != 1 or not said.startswith(line):
             problems.append(f"{case}: flash {args.program} ended with status {done.returncode} and "
-                            f"said\n{said}\nwithout the line\n  {line}")
-        elif said.splitlines()[-1] != line:
-            problems.append(f"{case}: flash {args.program} said\n{said}\nwith more after the line\n  {line}")
+                            f"said\n{said}\ninstead of status 1 and the line\n  {line}")
+            continue
+        # Where the tool ran, its own words are in the log that the line names; where it could
+        # not run (no port), there is none.
+        problem = one_line_and_log(done, case, f"{args.tool}: no board here" if case_env.get("FLASH_FAILS") else None)
+        if problem:
+            problems.append(problem)
         else:
             print(f"ok: {case}: {line}")
     if problems:

@@ -10,8 +10,9 @@
 #   file       the output file
 #   full       a device that is always full (/dev/full: every write fails)
 #   closed     no standard output at all ("program >&-")
-#   dead-pipe  a pipe whose reader has already gone, with SIGPIPE ignored, so that every write
-#              fails with EPIPE instead of ending the program
+#   dead-pipe  a pipe whose reader has already gone, SIGPIPE at its default, as a shell leaves it
+#   reader-leaves  a pipe whose reader leaves after the first 100 bytes, as "| head -c 100" does
+#              (the case's own kind of the pipe that a student meets)
 # Standard error always goes to the error file.
 set -eu
 [ $# -ge 6 ] || { echo "usage: attach.sh <stdin> <stdout> <input> <output> <error> <command...>" >&2; exit 2; }
@@ -47,7 +48,17 @@ case $stdout in
     # shellcheck disable=SC2094
     exec 4<>"$pipe" 5>"$pipe" 4<&-
     rm -f "$pipe"
-    trap '' PIPE
-    exec "$@" >&5 5>&- ;;
+    # SIGPIPE as a user's shell hands it on; the shell running this script may have ignored it,
+    # and a signal ignored when a shell starts cannot be set again, so the program is started
+    # through env, which sets it to its default.
+    exec env --default-signal=PIPE "$@" >&5 5>&- ;;
+  reader-leaves)
+    pipe="$output.pipe"
+    rm -f "$pipe"
+    mkfifo "$pipe"
+    head -c 100 <"$pipe" >/dev/null &
+    exec 5>"$pipe"
+    rm -f "$pipe"
+    exec env --default-signal=PIPE "$@" >&5 5>&- ;;
   *) echo "attach.sh: unknown stdout kind: $stdout" >&2; exit 2 ;;
 esac

@@ -1,13 +1,15 @@
 # Builds a Code::Blocks project with the real Code::Blocks, headless, and runs what it built.
 #   cmake -DCODEBLOCKS=<codeblocks> -DPROJECT=<file.cbp> -DWORK=<scratch> -DLEVEL=<17>
-#         -DEXPECTED=<expected stdout> -DCONFIG=<prepared default.conf> -P check_codeblocks.cmake
+#         -DEXPECTED=<expected stdout> -DCONFIG=<prepared default.conf> -DXVFB_RUN=<with-xvfb.sh>
+#         -P check_codeblocks.cmake
 # First the project's units must be exactly the sources in its folder, and its language level
 # the course's (these checks alone need no Code::Blocks). Code::Blocks asks which compiler to use
 # on its first start; the prepared configuration, in a throw-away home, answers it (GCC, master
 # path /usr) and lets several Code::Blocks run at once (by default a second one, in a test of
-# another suite, waits on a dialog saying another instance runs, for ever). It runs on a virtual X server of its own (with-xvfb.sh), with no crash handler: a
-# crash would otherwise wait in a dialog that nobody sees. Its own logs (codeblocks.log) are
-# shown when a build fails.
+# another suite, waits on a dialog saying another instance runs, for ever): the target's own
+# (COURSE_CODEBLOCKS_CONFIG, which ./course codeblocks gives it too). It runs on a virtual X
+# server of its own (with-xvfb.sh), with no crash handler: a crash would otherwise wait in a
+# dialog that nobody sees. Its own logs (codeblocks.log) are shown when a build fails.
 cmake_minimum_required(VERSION 3.20)
 
 get_filename_component(folder "${PROJECT}" DIRECTORY)
@@ -32,6 +34,13 @@ if(NOT CODEBLOCKS)
   message(STATUS "no Code::Blocks here: only the unit list was checked")
   return()
 endif()
+# Code::Blocks runs each command within single quotes: in a folder whose path holds one it cannot
+# build, as its lesson's README says (the test is skipped, with the reason).
+if(WORK MATCHES "'")
+  message(STATUS "skipped: Code::Blocks cannot build in a folder whose path holds a single "
+    "quote (${WORK}): only the unit list was checked")
+  return()
+endif()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/home/.config/codeblocks")
@@ -53,7 +62,7 @@ function(build target)
   foreach(attempt 1 2)
     file(REMOVE "${WORK}/project/codeblocks.log" "${WORK}/project/codeblocks-debug.log")
     execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/home"
-        sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/with-xvfb.sh" "${CODEBLOCKS}" --no-splash-screen --no-ipc
+        sh "${XVFB_RUN}" "${CODEBLOCKS}" --no-splash-screen --no-ipc
         --no-crash-handler --log-to-file --debug-log-to-file --build "--target=${target}" "${name}"
       WORKING_DIRECTORY "${WORK}/project" OUTPUT_VARIABLE log ERROR_VARIABLE log
       RESULT_VARIABLE status)

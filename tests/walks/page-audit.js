@@ -176,12 +176,15 @@ function readMap() {
   const box = (node) => node.getBoundingClientRect();
   const within = (inner, outer, slack) => inner.left >= outer.left - slack && inner.right <= outer.right + slack
     && inner.top >= outer.top - slack && inner.bottom <= outer.bottom + slack;
-  // A size as written on the map, in bytes, and whether it says `bytes` to the rounding shown.
+  // A size as written on the map, in bytes, and whether it says `bytes` to the rounding shown:
+  // one decimal is within half a tenth of the unit, exactly half for a size that lies between two
+  // tenths (1792 bytes, 1.75 KiB, written 1.8), which the product of two floating-point numbers
+  // may miss by a hair: hence the millionth of a unit beside it.
   const units = { B: 1, KiB: 1024, MiB: 1024 ** 2, GiB: 1024 ** 3, TiB: 1024 ** 4, PiB: 1024 ** 5 };
   const says = (text, bytes) => {
     for (const [, number, unit] of text.matchAll(/([\d.]+) (B|KiB|MiB|GiB|TiB|PiB)\b/g)) {
       const value = Number(number) * units[unit];
-      if (Math.abs(value - bytes) <= (unit === "B" ? 0 : 0.05 * units[unit])) return true;
+      if (Math.abs(value - bytes) <= (unit === "B" ? 0 : (0.05 + 1e-6) * units[unit])) return true;
     }
     return false;
   };

@@ -5,10 +5,19 @@
 // gone), the lines are lost, yet the program would still end with status 0, as if all went well.
 // So at exit the buffer is flushed here, and a failed flush, or any write that failed before it,
 // ends the program with one line on standard error and status 1.
+//
+// A pipe whose reader has gone (op-calc | head) is lost output like the others, on every target.
+// Where the system has the signal SIGPIPE (Linux, macOS), its default would end the program at
+// the first write into such a pipe, in silence, with no status of its own: so it is ignored
+// here, the write fails with "Broken pipe", and the program stops and says so, as it does on the
+// boards and on Windows, which have no such signal.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__unix__) || defined(__APPLE__)
+#include <csignal>
+#endif
 
 // The build defines the program's name for the message.
 #ifndef COURSE_PROGRAM_NAME
@@ -16,6 +25,14 @@
 #endif
 
 namespace {
+
+#if defined(__unix__) || defined(__APPLE__)
+// Before main, so that the first write already fails rather than ends the program.
+[[gnu::constructor]] void reportClosedPipes()
+{
+    signal(SIGPIPE, SIG_IGN);
+}
+#endif
 
 void checkOutput()
 {
