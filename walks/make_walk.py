@@ -60,6 +60,15 @@ def main():
         print(f"walk: {name}: {reason}", file=sys.stderr)
         sys.exit(1)
 
+    try:
+        record(options, gdb, fail)
+    except OSError as error:
+        fail(f"cannot write {error.filename}: {error.strerror} (is the build folder writable?)")
+
+
+def record(options, gdb, fail):
+    """Runs gdb with the recorder and checks that it wrote the trace; `fail` ends with one line."""
+    name = f"{options.program} on {options.target_name}"
     given, given_name = chosen_input(options)
     if given and not os.path.isfile(given):
         fail(f"the input {given} is gone: give the input again (./course walk {options.program} "

@@ -12,6 +12,25 @@
 const walkData = JSON.parse(document.getElementById("walk-data").textContent);
 const SVG = "http://www.w3.org/2000/svg";
 
+// A function that the recorder found no name for (gdb's name for it began with its namespace in
+// parentheses, "(anonymous namespace)::openStreams()", which the recorder cuts at the first
+// parenthesis) is named by its address, and so is every function pointer's value that points
+// at it: a student sees an address rather than an empty name.
+for (const t of walkData.traces) {
+  const nameless = new Set();
+  for (const fn of Object.values(t.functions)) {
+    if (!fn.name) { fn.name = `the function at ${fn.address}`; fn.nameless = true; nameless.add(fn.address); }
+  }
+  if (!nameless.size) continue;
+  for (const step of t.steps) {
+    for (const variable of [...step.stack.flatMap((frame) => frame.variables), ...step.globals]) {
+      for (const [path, target] of Object.entries(variable.pointers)) {
+        if (target.function && nameless.has(target.function) && variable.leaves[path] === "") variable.leaves[path] = target.address;
+      }
+    }
+  }
+}
+
 // What the page shows: the trace of the target chosen and the index of its step; in a side-by-side
 // view the second target's trace and its step at the same line (or null); how the bytes are
 // written ("hex", "decimal" or "char").
@@ -19,6 +38,11 @@ const view = { trace: walkData.traces[0], step: 0, other: null, otherStep: null,
 
 function stepOf(t, index) {
   return t.steps[index];
+}
+
+// A function as the page names it: calc::sum(), or the function at 0x800007c.
+function functionTitle(fn) {
+  return fn.nameless ? fn.name : `${fn.name}()`;
 }
 
 // ---- Building the page ----
@@ -66,27 +90,21 @@ function sizeText(bytes) {
 
 // Text as C writes it, in double quotes, so that an empty string shows as "" and a newline as \n.
 function quoted(text) {
-  return `"${text.replace(/\\/g, "\\\\").replace(/"/g, "\\\"").replace(/\n/g, "\\n").replace(/\t/g, "\\t")}"`;
+  return `"${text.replace(/\\/g, "\\\\").replace(/"/g, "\\\"").replace(/\n/g, "\\n").replace(/\r/g, "\\r").replace(/\t/g, "\\t")}"`;
 }
 
 // ---- The recorded variables ----
 
-// The leaves of a layout (the parts that hold one value each), in address order: the trace's
-// own list where the recorder wrote one, else found in its tree.
+// The leaves of a layout (the parts that hold one value each), in address order, as the recorder
+// lists them: the one definition of a variable's leaves, which its "leaves" and "pointers" and
+// its bytes' changes are told by.
 function leavesOf(t, layoutName) {
-  const layout = t.layouts[layoutName];
-  if (layout.leaves) return layout.leaves;
-  const walkTree = (node) => {
-    if (node.kind === "array") return node.elements.flatMap(walkTree);
-    if (node.kind === "record") return node.fields.flatMap((field) => walkTree(field.node));
-    return [node];
-  };
-  return walkTree(layout);
+  return t.layouts[layoutName].leaves;
 }
 
 // A leaf that holds a number (or an address) over more than one byte: its bytes' order matters.
 function numberLeaf(leaf) {
-  return leaf.size > 1 && ["integer", "enum", "pointer", "function pointer", "float", "boolean"].includes(leaf.kind);
+  return leaf.size > 1 && ["integer", "enum", "pointer", "function pointer", "float", "bool"].includes(leaf.kind);
 }
 
 // How a target lays out a number's bytes, in a beginner's words.
@@ -113,10 +131,13 @@ function partName(variable, path) {
   return variable.name + path.replace(/^(?=[^.[])/, ".");
 }
 
-// A frame's key that is the same on every target: its function and how deep it is called, from
-// main (the frames' ids are each trace's own).
+// A frame's key that is the same on every target: its function and how many calls of it are on
+// the stack, this one included (the frames' ids are each trace's own).
 function frameKey(current, frame) {
-  return `${frame.function}#${current.stack.length - current.stack.indexOf(frame)}`;
+  // (Counted from the outermost frame that gdb sees, among the calls of the same function: where
+  // an optimised build hides a function's callers from gdb at a line, the key stays the same.)
+  const outer = current.stack.slice(current.stack.indexOf(frame));
+  return `${frame.function}#${outer.filter((f) => f.function === frame.function).length}`;
 }
 
 // Every variable of the step, with where it belongs: [{variable, frame (or null), owner}].
@@ -194,4 +215,4 @@ function fitting(candidates, width, cls) {
 }
 
 // What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { SVG, view, element, svgElement, address, hexBytes, leavesOf, isScalar, shownValue, variablesOf, before, hex, sizeText, textWidth, fitting, quoted, partName, stepOf, startMeasuring, stopMeasuring, numberLeaf, byteOrderWords, frameKey });
+Object.assign(window, { SVG, view, functionTitle, element, svgElement, address, hexBytes, leavesOf, isScalar, shownValue, variablesOf, before, hex, sizeText, textWidth, fitting, quoted, partName, stepOf, startMeasuring, stopMeasuring, numberLeaf, byteOrderWords, frameKey });

@@ -3,39 +3,81 @@
 // scale of bytes), and what differs between them named in words.
 "use strict";
 /* global memoryModel, neededRows, layoutMemory, PER_LINE, frameKey, variablesOf, leavesOf, numberLeaf,
-   hexBytes, address */
+   hexBytes, address, hex */
 
 // ---- The same moment on another target ----
 
 // How often the program has stood at this step's line, this step included.
 function occurrence(steps, index) {
   const here = steps[index];
-  return steps.slice(0, index + 1).filter((s) => s.file === here.file && s.line === here.line).length;
+  let count = 0;
+  for (let i = 0; i <= index; i++) if (steps[i].file === here.file && steps[i].line === here.line) count++;
+  return count;
 }
 
-function findStop(steps, file, line, count) {
-  let seen = 0;
-  for (const [i, s] of steps.entries()) {
-    if (s.file === file && s.line === line && ++seen === count) return i;
+// What a step holds that reads the same on every target: each leaf's value that is no address
+// (a number, a text, a function by its name), by its variable's frame and name and its path.
+const comparables = new WeakMap();
+function comparable(t, index) {
+  const step = t.steps[index];
+  if (comparables.has(step)) return comparables.get(step);
+  const values = new Map();
+  for (const { variable, frame } of variablesOf(step)) {
+    if (variable.where === "optimized out") continue;
+    const owner = frame ? frameKey(step, frame) : "global";
+    for (const leaf of leavesOf(t, variable.layout)) {
+      const value = variable.leaves[leaf.path];
+      if (leaf.kind === "pointer" || (leaf.kind === "function pointer" && /^0x/.test(value))) continue;
+      values.set(`${owner}:${variable.name}${leaf.path}`, value);
+    }
   }
-  return -1;
+  comparables.set(step, values);
+  return values;
 }
 
-// The step of `to` at the same line as step `index` of `from`, reached as often. A build
-// optimised for size may never stop at that line (it merges lines): then the last line before it
-// at which both stop, and a note that says so. {index, note}
+// How well two steps agree: how many of the leaves that both hold differ, and how many agree.
+function agreement(from, i, to, j) {
+  const mine = comparable(from, i);
+  const score = { differ: 0, agree: 0 };
+  for (const [key, value] of comparable(to, j)) {
+    if (mine.has(key)) score[mine.get(key) === value ? "agree" : "differ"]++;
+  }
+  return score;
+}
+
+// Of the steps of `to` at the line of step `index` of `from`, the one at the same moment: where
+// the fewest values differ and then the most agree (an optimised build stops at a loop's line
+// once more or less, so that its third stop there may be the other's fourth), else the one
+// reached as often. -1 if `to` never stops at that line.
+function matchingStop(from, index, to) {
+  const here = from.steps[index];
+  const count = occurrence(from.steps, index);
+  let best = null;
+  let seen = 0;
+  for (const [j, s] of to.steps.entries()) {
+    if (s.file !== here.file || s.line !== here.line) continue;
+    seen++;
+    const candidate = { j, ...agreement(from, index, to, j), distance: Math.abs(seen - count) };
+    if (!best || candidate.differ < best.differ || (candidate.differ === best.differ
+      && (candidate.agree > best.agree || (candidate.agree === best.agree && candidate.distance < best.distance)))) best = candidate;
+  }
+  return best ? best.j : -1;
+}
+
+// The step of `to` at the same moment as step `index` of `from`: at the same line, and there
+// where the variables agree. A build optimised for size may never stop at that line (it merges
+// lines): then the last line before it at which both stop, and a note that says so. {index, note}
 function sameMoment(from, index, to) {
   let found = -1;
   let back = index;
   for (; back >= 0 && found < 0; back--) {
-    const s = from.steps[back];
-    found = s.line ? findStop(to.steps, s.file, s.line, occurrence(from.steps, back)) : to.steps.length - 1;
+    found = from.steps[back].line ? matchingStop(from, back, to) : to.steps.length - 1;
   }
   back++;
   const line = from.steps[index].line;
-  if (found < 0) return { index: 0, note: `${to.target.name} never stops at line ${line} here (its build merges lines): this is its first step.` };
+  if (found < 0) return { index: 0, note: `${to.target.name} never stops at line ${line} (its build merges lines): this is its first step.` };
   const note = back !== index
-    ? `${to.target.name} never stops at line ${line} here (its build merges lines): this is the last line before it at which both stop.`
+    ? `${to.target.name} never stops at line ${line} (its build merges lines): this is the last line before it at which both stop.`
     : "";
   return { index: found, note };
 }
@@ -82,8 +124,10 @@ function align(a, b) {
 // The two pictures laid out alike within `width` each: the widest number of bytes a line at
 // which both fit, the same width of labels, each row as high as the higher of the two.
 function sideBySide(t1, i1, t2, i2, width, fold) {
-  const first = memoryModel(t1, t1.steps[i1]);
-  const second = memoryModel(t2, t2.steps[i2]);
+  // (Where the window is too low, each side's own needs only: not an array's first and last
+  // records as well.)
+  const first = memoryModel(t1, t1.steps[i1], null, fold ? new Set() : null);
+  const second = memoryModel(t2, t2.steps[i2], null, fold ? new Set() : null);
   const keep = keptRecords(first);
   for (const [key, set] of keptRecords(second)) keep.set(key, new Set([...(keep.get(key) || []), ...set]));
   // Folded where the window is too low: what either side needs is drawn on both.
@@ -91,10 +135,10 @@ function sideBySide(t1, i1, t2, i2, width, fold) {
   const models = align(memoryModel(t1, t1.steps[i1], keep, needed), memoryModel(t2, t2.steps[i2], keep, needed));
   let chosen = null;
   // The widest lines that fit both, at the usual width of a byte or, rather than fewer bytes a
-  // line, a narrower one.
-  const choices = PER_LINE.flatMap((perLine) => [{ perLine, byte: 20 }, { perLine, byte: 16 }]);
-  for (const { perLine, byte } of choices) {
-    const natural = models.map((m) => layoutMemory(m, perLine, { byte }));
+  // line, a narrower one, and then narrower labels (names shortened in the middle, as a long one is).
+  const choices = PER_LINE.flatMap((perLine) => [{ perLine, byte: 20 }, { perLine, byte: 16 }, { perLine, byte: 16, labelsMax: 120 }]);
+  for (const { perLine, byte, labelsMax } of choices) {
+    const natural = models.map((m) => layoutMemory(m, perLine, { byte, labelsMax }));
     const labelWidth = Math.max(...natural.map((l) => l.labelWidth));
     const heights = new Map();
     for (const layout of natural) {
@@ -194,6 +238,14 @@ function differences(t1, i1, t2, i2) {
   if (same.length) {
     const first = same[0];
     said.push(`Where the same kind of place lies differs too: ${named(first.p)} is ${first.one} on both, at ${first.p.one.variable.address} on ${n1} and ${first.p.two.variable.address} on ${n2}.`);
+  }
+  // Two numbers for one address, on a target whose data has an address space of its own: what a
+  // pointer holds (and printf's %p prints), and what gdb shows, the offset higher.
+  for (const [t, side] of [[t1, "one"], [t2, "two"]]) {
+    const offset = BigInt(t.target["data address offset"]);
+    if (!offset) continue;
+    const example = pairs.map((p) => p[side].variable.address).find((a) => a && BigInt(a) >= offset);
+    said.push(`On ${t.target.name}, gdb (and so this page) shows a data address ${hex(offset)} above what a pointer holds and printf's %p prints${example ? `: ${example} here is ${hex(BigInt(example) - offset)} to the program` : ""} (its data has an address space of its own, beside its code's).`);
   }
   if (!said.length) said.push(`At this step ${n1} and ${n2} hold the same bytes in the same places.`);
   return said;

@@ -1,7 +1,7 @@
 // The memory walk's page, its map of the address space: the whole address space that the
 // program uses at this step, highest addresses at the top.
 "use strict";
-/* global view, element, svgElement, address, hex, sizeText, textWidth, fitting, variablesOf,
+/* global view, functionTitle, element, svgElement, address, hex, sizeText, textWidth, fitting, variablesOf,
    startMeasuring, stopMeasuring */
 
 // // The whole address space that the program uses at this step, highest addresses at the top: the
@@ -30,8 +30,20 @@ const MAP = {
   RED_ZONE: 128,     // the bytes below the stack pointer that a function calling no other may use
   SPLIT: 256,        // unused bytes between two blocks that split them into two stretches
   LINE: 14,          // between two labels of markers
+  MEMORY_NAME: 90,   // a board's memory's name wider than this takes several lines
   TOP: 12,
 };
+
+// Text on lines no wider than `width` each, broken between words (a word wider stays whole).
+function wrapWords(text, width, cls) {
+  const lines = [];
+  for (const word of text.split(/\s+/).filter(Boolean)) {
+    const last = lines[lines.length - 1];
+    if (last !== undefined && textWidth(`${last} ${word}`, cls) <= width) lines[lines.length - 1] = `${last} ${word}`;
+    else lines.push(word);
+  }
+  return lines.length ? lines : [text];
+}
 
 // A zigzag from x0 to x1 at y, up and down by `rise` every `step` pixels: a break.
 function zigzag(x0, x1, y, step, rise) {
@@ -167,7 +179,7 @@ function markersOf(current, regions) {
       const name = `${variable.name}${path.replace(/^(?=[^.[])/, ".")}`;
       const fn = target.function ? view.trace.functions[target.function] : null;
       // (Two lines where the function's name is long: the map's column is narrow.)
-      const label = fn ? `${fn.name}()${fn.name.length > 12 ? "\n" : " "}\u2190 ${name}` : `what ${name} points at`;
+      const label = fn ? `${functionTitle(fn)}${fn.name.length > 12 ? "\n" : " "}\u2190 ${name}` : `what ${name} points at`;
       const key = `${frame ? frame.id : "global"}:${variable.name}:${path}`;
       if (markers.some((m) => m.start === where && m.label === label)) continue;
       markers.push({ key, region, start: where, end: where + BigInt(fn ? fn.size : 1), label, kind: "target" });
@@ -278,7 +290,7 @@ function drawMap(current) {
   const notes = document.getElementById("map-notes");
   if (!view.trace["address map"] || !current.stack.length) {
     box.replaceChildren();
-    notes.replaceChildren(...[current.stack.length ? "" : "The program has ended: it has no stack any more.",
+    notes.replaceChildren(...[current.stack.length ? "" : current.ended === "cut" ? "The walk was cut: the program was stopped, and has no stack any more." : "The program has ended: it has no stack any more.",
       ...(view.trace.target.notes || [])].filter(Boolean).map((text) => element("p", { class: "note" }, text)));
     return;
   }
@@ -308,7 +320,10 @@ function drawMap(current) {
       const zag = zigzag(blockLeft, blockRight, y + h - 4, 12, 5);
       g.append(svgElement("path", { d: zig, class: "break" }), svgElement("path", { d: zag, class: "break" }));
       const what = piece.memory ? `unused ${piece.memory.name}` : view.trace["address map"].memories.length ? "no memory here" : "gap";
-      g.append(svgElement("text", { x: blockLeft + blockWidth / 2, y: y + h / 2 + 4, "text-anchor": "middle", class: "gap-text" }, `\u22ee ${what}: ${sizeText(piece.end - piece.start)} \u22ee`));
+      // (Shorter where the memory's name is long: the bracket on the left names it too.)
+      const size = sizeText(piece.end - piece.start);
+      g.append(svgElement("text", { x: blockLeft + blockWidth / 2, y: y + h / 2 + 4, "text-anchor": "middle", class: "gap-text" },
+        fitting([`\u22ee ${what}: ${size} \u22ee`, `\u22ee ${piece.memory ? "unused" : what}: ${size} \u22ee`, `\u22ee ${size} \u22ee`], blockWidth, "gap-text")));
       parts.push(g);
       y += h;
       axisAt(y, piece.start);
@@ -349,7 +364,7 @@ function drawMap(current) {
     }
     parts.push(g);
   }
-  const height = y;
+  let height = y;
 
   // The addresses on the axis, each at its boundary; one too near the last is left out.
   const axisGroup = svgElement("g", { class: "axis" });
@@ -417,26 +432,39 @@ function drawMap(current) {
     markerGroup.append(g);
   }
 
-  // On a board, each memory as a bracket on the left of the addresses, named.
+  // On a board, each memory as a bracket on the left of the addresses, named: a name of several
+  // words on as many lines as the margin needs, the margin as wide as the widest line, and two
+  // memories' names moved apart where a small memory's bracket is lower than its name.
   const memoryGroup = svgElement("g", { class: "memories" });
   let left = 0;
   if (view.trace["address map"].memories.length) {
-    left = 86;
+    const labels = [];
     for (const memory of view.trace["address map"].memories) {
       const start = address(memory.address);
       const end = start + BigInt(memory.size);
       // Its top and bottom: the boundaries drawn at its end and its start.
       const ys = axis.filter((a) => BigInt(a.text) === start || BigInt(a.text) === end).map((a) => a.y);
       if (ys.length < 2) continue;
-      const top = Math.min(...ys);
-      const bottom = Math.max(...ys);
-      const g = svgElement("g", { class: "memory", "data-memory": memory.name });
-      g.append(svgElement("path", { d: `M -8 ${top + 1} H -14 V ${bottom - 1} H -8`, class: "bracket" }));
-      const mid = (top + bottom) / 2;
-      g.append(svgElement("text", { x: -20, y: mid - 2, "text-anchor": "end", class: "memory-text" }, memory.name));
-      g.append(svgElement("text", { x: -20, y: mid + 12, "text-anchor": "end", class: "memory-size" }, sizeText(memory.size)));
+      const lines = wrapWords(memory.name, MAP.MEMORY_NAME, "memory-text");
+      labels.push({ memory, top: Math.min(...ys), bottom: Math.max(...ys), lines, size: sizeText(memory.size) });
+    }
+    left = Math.ceil(Math.max(60, ...labels.flatMap((l) => [...l.lines.map((line) => textWidth(line, "memory-text")), textWidth(l.size, "memory-size")]))) + 26;
+    // Each name's first line where it is centred on its bracket, or lower where the one above
+    // (a higher address, drawn higher) reaches down to it.
+    labels.sort((a, b) => a.top - b.top);
+    let last = -Infinity; // the baseline of the size above
+    for (const label of labels) {
+      label.first = Math.max((label.top + label.bottom) / 2 - 2 - (label.lines.length - 1) * MAP.LINE / 2, last + MAP.LINE, 12);
+      last = label.first + label.lines.length * MAP.LINE;
+    }
+    for (const label of labels) {
+      const g = svgElement("g", { class: "memory", "data-memory": label.memory.name });
+      g.append(svgElement("path", { d: `M -8 ${label.top + 1} H -14 V ${label.bottom - 1} H -8`, class: "bracket" }));
+      label.lines.forEach((line, i) => g.append(svgElement("text", { x: -20, y: label.first + i * MAP.LINE, "text-anchor": "end", class: "memory-text" }, line)));
+      g.append(svgElement("text", { x: -20, y: label.first + label.lines.length * MAP.LINE, "text-anchor": "end", class: "memory-size" }, label.size));
       memoryGroup.append(g);
     }
+    height = Math.max(height, last + 4);
   }
   const width = Math.ceil(labelsRight) + 8 + left;
   svg.setAttribute("width", width);

@@ -8,7 +8,7 @@
 // (which rows, which parts: memoryModel), the layout (where everything goes, for a number of bytes
 // a line: layoutMemory) and the drawing (renderMemory).
 "use strict";
-/* global element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
+/* global functionTitle, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
    byteOrderWords, frameKey, variablesOf */
 
 // The picture's measures, in pixels. Every byte is BYTE wide, so a width is a size.
@@ -117,26 +117,49 @@ function foldQuiet(group, needed) {
   return out;
 }
 
-// The parts of a layout, with padding where a record's fields leave bytes unused. A record's
-// member knows its offset in the record, which its label shows.
-function partsOf(node, into, recordStart) {
-  if (node.kind === "array") {
-    for (const e of node.elements) partsOf(e, into, recordStart);
-  } else if (node.kind === "record") {
-    let at = node.offset;
-    for (const field of node.fields) {
-      if (field.node.offset > at) into.push({ kind: "padding", offset: at, size: field.node.offset - at, member: at - node.offset });
-      const before = into.length;
-      partsOf(field.node, into, node.offset);
-      // The member's offset in its record, on its first leaf (an array member's [0]).
-      if (into.length > before) into[before].member = into[before].member === undefined ? field.node.offset - node.offset : into[before].member;
-      at = Math.max(at, field.node.offset + field.node.size);
-    }
-    if (node.offset + node.size > at) into.push({ kind: "padding", offset: at, size: node.offset + node.size - at, member: at - node.offset });
-  } else {
-    into.push({ kind: "leaf", offset: node.offset, size: node.size, path: node.path, leaf: node, inRecord: recordStart !== undefined });
+// The records (structs) of a layout's tree, outer ones first: what its padding and its members'
+// offsets are told by. (Its leaves are the recorder's own list, the layout's "leaves".)
+function recordsOf(node, into) {
+  if (node.kind === "array") for (const e of node.elements) recordsOf(e, into);
+  if (node.kind === "record") {
+    into.push(node);
+    for (const field of node.fields) recordsOf(field.node, into);
   }
   return into;
+}
+
+// The parts of a value's bytes from `from` to `to` (a whole variable, or one record of an array):
+// its leaves, as the recorder lists them, and padding, the bytes between them that no member
+// uses, split where a record ends. A record's member knows its offset in the innermost record
+// that holds it, which its label shows, on its first leaf (an array member's [0]); so does padding.
+function partsOf(layout, from, to) {
+  const records = recordsOf(layout, []).filter((r) => r.offset < to && r.offset + r.size > from);
+  const holder = (offset) => records.filter((r) => offset >= r.offset && offset < r.offset + r.size).pop();
+  const leaves = layout.leaves.filter((leaf) => leaf.offset >= from && leaf.offset + leaf.size <= to);
+  const parts = [];
+  const pad = (start, end) => {
+    // (A record's last bytes and its holder's after them: two paddings, each of its record.)
+    const cuts = records.map((r) => r.offset + r.size).filter((c) => c > start && c < end).sort((a, b) => a - b);
+    for (const cut of [...new Set(cuts), end]) {
+      if (cut > start) parts.push({ kind: "padding", offset: start, size: cut - start, member: start - (holder(start) || { offset: from }).offset });
+      start = cut;
+    }
+  };
+  let at = from;
+  for (const leaf of leaves) {
+    if (leaf.offset > at) pad(at, leaf.offset);
+    parts.push({ kind: "leaf", offset: leaf.offset, size: leaf.size, path: leaf.path, leaf });
+    at = Math.max(at, leaf.offset + leaf.size);
+  }
+  if (to > at && records.length) pad(at, to);
+  // Each member's offset on its first leaf, the innermost record's first.
+  for (const record of records.slice().reverse()) {
+    for (const field of record.fields) {
+      const first = parts.find((p) => p.kind === "leaf" && p.offset >= field.node.offset && p.offset < field.node.offset + Math.max(1, field.node.size));
+      if (first && first.member === undefined) first.member = field.node.offset - record.offset;
+    }
+  }
+  return parts;
 }
 
 function sizeWords(n) {
@@ -199,7 +222,7 @@ function variableRows(t, current, variable, frame, keep, quiet) {
       rows.push({
         ...common, key: `${key}[${i}]`, name: `${variable.name}[${i}]`, index: i,
         type: `${variable.type.replace(/\s*\[\d+\]$/, "")}, ${sizeWords(record.size)}`,
-        address: at, sortAddress: at, start: record.offset, size: record.size, parts: partsOf(record, []), prefix: `[${i}]`,
+        address: at, sortAddress: at, start: record.offset, size: record.size, parts: partsOf(layout, record.offset, record.offset + record.size), prefix: `[${i}]`,
       });
     }
     return rows;
@@ -209,16 +232,22 @@ function variableRows(t, current, variable, frame, keep, quiet) {
     type: `${variable.type}, ${sizeWords(variable.size)}`,
     address: base, sortAddress: base, start: 0, size: variable.size, prefix: "",
     // A variable that the optimiser has dropped at this line has no bytes to draw.
-    parts: variable.where === "optimized out" || variable.bytes === "" ? [] : partsOf(layout, []),
+    parts: variable.where === "optimized out" || variable.bytes === "" ? [] : partsOf(layout, 0, variable.size),
   }];
 }
 
 function functionRow(fn) {
   return {
-    key: `function:${fn.name}`, variable: null, frame: null, name: `${fn.name}()`, function: fn,
+    key: `function:${fn.name}`, variable: null, frame: null, name: functionTitle(fn), function: fn,
     type: "code", address: address(fn.address), sortAddress: address(fn.address), start: 0, size: fn.size,
     parts: [{ kind: "code", offset: 0, size: fn.size }], prefix: "",
   };
+}
+
+// A row's address as its label shows it, within `width`: where it lies in no memory, shorter.
+function addressShown(row, width) {
+  const full = addressOf(row);
+  return full === "(optimized out here)" && textWidth(full, "address") > width - 8 ? "(optimized out)" : full;
 }
 
 // Where a row lies: its address, or why it has none.
@@ -249,9 +278,13 @@ function partLabels(part, row) {
   if (part.kind === "code") return [];
   // The part's name within its row: [3] of an array, age of a record (with its offset).
   const name = part.path.slice(row.prefix.length).replace(/^\./, "");
-  const withOffset = part.member !== undefined ? [`${name} (offset ${part.member})`, `${name} +${part.member}`] : [];
-  if (part.size > BIG) return [...withOffset.map((n) => `${n}: ${sizeWords(part.size)}`), `${name}: ${sizeWords(part.size)}`, ...withOffset, name];
-  return [...withOffset, name];
+  // (A member's label always says its offset: where it does not fit over its bytes, it reaches
+  // over its neighbours'.)
+  if (part.member !== undefined) {
+    const withOffset = [`${name} (offset ${part.member})`, `${name} +${part.member}`];
+    return part.size > BIG ? [...withOffset.map((n) => `${n}: ${sizeWords(part.size)}`), ...withOffset] : withOffset;
+  }
+  return part.size > BIG ? [`${name}: ${sizeWords(part.size)}`, name] : [name];
 }
 
 function partValues(part, row) {
@@ -319,9 +352,13 @@ function layoutMemory(model, perLine, options) {
   const labelText = (row) => (row.placeholder ? [row.name, row.type] : [row.name, row.type, addressOf(row)]);
   // The labels' width: what the names and addresses need; a long type or a function's long name
   // is shortened to fit (in full in its tooltip and in the picture's words).
-  const labelWidth = opts.labelWidth || Math.min(LABELS_MAX, Math.ceil(Math.max(120, ...rows.filter((r) => !r.fold).map((row) => Math.max(
+  // (opts.labelsMax: narrower, where two pictures side by side would otherwise draw fewer bytes
+  // a line; an address is never shortened.)
+  const labelsMax = opts.labelsMax || LABELS_MAX;
+  const addresses = Math.max(0, ...rows.filter((r) => !r.fold && !r.placeholder && !r.function).map((row) => textWidth(addressShown(row, labelsMax), "address")));
+  const labelWidth = opts.labelWidth || Math.ceil(Math.max(addresses + 8, Math.min(labelsMax, Math.max(Math.min(120, labelsMax - 12), ...rows.filter((r) => !r.fold).map((row) => Math.max(
     Math.min(textWidth(row.fullName || row.name, "name"), row.function ? 110 : Infinity),
-    ...labelText(row).slice(1).map((text) => Math.min(textWidth(text, text === row.type ? "type" : "address"), 130))))) + 12));
+    ...labelText(row).slice(1).map((text) => Math.min(textWidth(text, text === row.type ? "type" : "address"), 130))))) + 12)));
   for (const row of rows) {
     // A name too long for the labels' width keeps its start and its end (Callback1, Callback2).
     if (!row.fullName) row.fullName = row.name;
@@ -557,7 +594,7 @@ function placeLabels(line, cellsLeft, perLine) {
     if (!candidates.length) continue;
     const fits = fitting(candidates, s.width, "label");
     // Where none fits in its bytes, the shortest that still says what it must.
-    const text = fits || candidates.reduce((a, b) => (textWidth(b, "label") < textWidth(a, "label") && (s.part.member === undefined || /\+\d|offset/.test(b) || s.part.kind === "padding") ? b : a));
+    const text = fits || candidates.reduce((a, b) => (textWidth(b, "label") < textWidth(a, "label") ? b : a));
     const width = textWidth(text, "label") + 2;
     let center = s.x + s.width / 2;
     center = Math.min(Math.max(center, start + width / 2), end - width / 2);
@@ -636,7 +673,7 @@ function drawRow(svg, layout, row, how, hatch) {
     group.append(type);
   }
   if (row.placeholder) return;
-  if (!row.function) group.append(svgElement("text", { x: left + 4, y: base, class: "address" }, addressOf(row)));
+  if (!row.function) group.append(svgElement("text", { x: left + 4, y: base, class: "address" }, addressShown(row, layout.labelWidth)));
   const changed = new Set(row.variable ? row.variable.changed : []);
   const bytes = row.variable ? hexBytes(row.variable.bytes) : [];
   const parts = new Map();
@@ -796,9 +833,11 @@ function scrollToFocus(pane, svgs) {
     }
   }
   if (top === Infinity) return;
-  const margin = 24;
-  // All of it where it fits, else the changed bytes.
-  if (bottom - top + 2 * margin > pane.clientHeight && changedTop !== Infinity) { top = changedTop; bottom = changedBottom; }
+  // All of it where it fits (with a margin above and below, narrower where the room is tight),
+  // else the changed bytes.
+  const marginFor = (height) => Math.max(4, Math.min(24, (pane.clientHeight - height) / 2));
+  if (bottom - top + 2 * marginFor(bottom - top) > pane.clientHeight && changedTop !== Infinity) { top = changedTop; bottom = changedBottom; }
+  const margin = marginFor(bottom - top);
   const viewTop = paneBox.top;
   const viewBottom = paneBox.top + pane.clientHeight;
   if (top - margin < viewTop) pane.scrollTop += top - margin - viewTop;

@@ -59,6 +59,7 @@ function paintMemory(layouts) {
     if (view.otherNote) said.unshift(view.otherNote);
     list.append(...said.map((text) => element("li", {}, text)));
     notes.replaceChildren(element("h3", {}, `What differs between ${t.target.name} and ${view.other.target.name} here`), list);
+    notes.style.maxHeight = "";
   } else {
     const inner = element("div", {});
     box.replaceChildren(inner);
@@ -70,8 +71,21 @@ function paintMemory(layouts) {
   stopMeasuring();
 }
 
+// Side by side, what differs gets the room that the pictures leave in the pane (at least its own
+// few lines, which scroll): all of it in view where the pictures are low.
+function growDifferences() {
+  const notes = document.getElementById("differences");
+  if (notes.hidden) return;
+  const pane = document.getElementById("memory-pane");
+  // (What the pane's last section leaves below it: a pane never scrolls less than its height.)
+  const bottom = pane.lastElementChild.getBoundingClientRect().bottom + pane.scrollTop;
+  const spare = Math.floor(pane.getBoundingClientRect().top + pane.clientHeight - bottom - 12);
+  if (spare > 0 && notes.scrollHeight > notes.clientHeight) notes.style.maxHeight = `${notes.clientHeight + spare}px`;
+}
+
 function showMemory() {
   paintMemory(layoutMemoryView());
+  growDifferences();
   scrollToFocus(document.getElementById("memory-pane"), [...document.querySelectorAll("#memory svg.memory-picture")]);
 }
 
@@ -101,6 +115,7 @@ function show() {
   showInputOutput();
   showTable();
   paintMemory(layouts);
+  growDifferences();
   scrollToFocus(document.getElementById("memory-pane"), [...document.querySelectorAll("#memory svg.memory-picture")]);
   scrollSource();
   scrollInputOutput();

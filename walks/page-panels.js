@@ -14,6 +14,12 @@ function fileAt(t, index) {
   return Object.keys(t.sources)[0];
 }
 
+// How the walk ended, at its last step: the program's end, or the cut and why.
+function endWords(t, last) {
+  if (last.ended === "cut") return `The walk stops here, before the program's end. ${t.cut}`;
+  return last["exit status"] === null ? "The program has ended." : `The program has ended with exit status ${last["exit status"]}.`;
+}
+
 // The line that the step before this one stood at: the one that has just run (null at the first
 // step). A step into a call stands at the callee's first line; the line that ran is the call's.
 function ranLine(t, index) {
@@ -57,9 +63,9 @@ function showSource() {
     where.replaceChildren(element("span", { class: "key next" }, "\u25B6 next"), ` line ${current.line} runs when you step on`,
       ...(ran && ran.file === file ? ["; ", element("span", { class: "key ran" }, "\u2714 ran"), ` line ${ran.line} has just run.`] : ["."]));
   } else {
-    where.replaceChildren(element("span", { id: "ended" }, `The program has ended (${current.ended}` +
-      (current["exit status"] === null || current["exit status"] === undefined ? ")."
-        : `, exit status ${current["exit status"]}).`)));
+    where.replaceChildren(element("span", { id: "ended" }, current.ended === "cut"
+      ? "The walk was cut here: the program was stopped before its end."
+      : `The program has ended: main returned${current["exit status"] === null ? "" : `, exit status ${current["exit status"]}`}.`));
   }
 }
 
@@ -67,7 +73,8 @@ function showSource() {
 // takes what the others leave).
 function scrollSource() {
   const box = document.getElementById("source-box");
-  const line = document.querySelector("#source li.current");
+  // (After the last step, the line that ran last.)
+  const line = document.querySelector("#source li.current") || document.querySelector("#source li.ran");
   if (!line) { box.scrollTop = box.scrollHeight; return; }
   const lineBox = line.getBoundingClientRect();
   const boxTop = box.getBoundingClientRect().top;
@@ -83,7 +90,8 @@ function showStack() {
     return element("li", { class: i === 0 ? "innermost" : "" },
       `${frame.function}(${args.join(", ")})  at ${frame.file}:${frame.line}`);
   }));
-  if (current.stack.length === 0) list.replaceChildren(element("li", {}, "(no frame: main has returned)"));
+  if (current.stack.length === 0) list.replaceChildren(element("li", {}, current.ended === "cut" ? "(no frame: the walk was cut, and the program stopped)" : "(no frame: main has returned)"));
+  else if (cutShort(current)) list.append(element("li", { class: "unseen" }, "(its callers, which gdb cannot see at this line)"));
 }
 
 // The input the program has read by this step, and what it has still to read: shown where the
@@ -97,23 +105,45 @@ function showInputOutput() {
   const inputBox = document.getElementById("input-section");
   if (typeof inputText === "string") {
     inputBox.hidden = false;
-    const read = Math.min(inputText.length, current["input read"] || 0);
+    const read = Math.min(inputText.length, current["input read"]);
     const shown = document.getElementById("input");
     const done = element("span", { class: "read" }, inputText.slice(0, read));
     const rest = element("span", { class: "unread" }, inputText.slice(read));
     shown.replaceChildren(done, element("span", { class: "cursor", "aria-hidden": "true" }), rest);
+    const from = t.input ? ` from ${t.input}` : "";
     document.getElementById("input-note").textContent = read >= inputText.length
-      ? `The program has read all of its input (${inputText.length} characters).`
-      : `Read so far: ${read} of ${inputText.length} characters (in bold); the rest, greyed, is still to come.`;
+      ? `The program has read all of its input${from} (${inputText.length} characters).`
+      : `Read so far: ${read} of ${inputText.length} characters${from} (in bold); the rest, greyed, is still to come.`;
   } else {
     inputBox.hidden = true;
   }
   document.getElementById("io").classList.toggle("with-input", typeof inputText === "string");
-  document.getElementById("output-note").textContent = t["output note"] +
-    (t.input && typeof inputText !== "string" ? ` The program reads its input from ${t.input}.` : "");
+  const twice = printedAddresses(t, output.textContent);
+  const note = document.getElementById("output-note");
+  note.replaceChildren(t["output note"]);
+  if (twice.length) {
+    note.append(" ", element("span", { class: "two-numbers" }, `It printed ${twice.map(([printed, shown]) => `${printed}, which gdb and this page show as ${shown}`).join("; ")}: ` +
+      `the ${t.target.name}'s data has an address space of its own, beside its code's, and gdb shows a data address ${hex(t.target["data address offset"])} higher to tell the two apart (the pointer itself holds the lower number).`));
+  }
   const cut = document.getElementById("cut");
   cut.hidden = !t.cut;
-  cut.textContent = t.cut ? `This walk was cut: ${t.cut}` : "";
+  cut.textContent = t.cut || "";
+}
+
+// The addresses that the program printed (printf's %p) and that gdb shows otherwise, on a target
+// whose data has an address space of its own (the ATmega328P's RAM, which gdb shows at 0x800000
+// and up): [printed, as gdb shows it], each once, where the number plus the target's offset lies
+// in one of its memories.
+function printedAddresses(t, printed) {
+  const offset = BigInt(t.target["data address offset"]);
+  if (!offset) return [];
+  const found = new Map();
+  for (const [text] of printed.matchAll(/\b0x[0-9a-f]+\b/gi)) {
+    const shown = BigInt(text) + offset;
+    const inMemory = t["address map"].memories.some((m) => shown >= BigInt(m.address) && shown < BigInt(m.address) + BigInt(m.size));
+    if (BigInt(text) < offset && inMemory && !found.has(text)) found.set(text, hex(shown));
+  }
+  return [...found.entries()].slice(0, 3);
 }
 
 // The newest output in view, and the place in the input that the program has reached.
@@ -169,21 +199,66 @@ function bytesWords(n) {
   return `${n} byte${n === 1 ? "" : "s"}`;
 }
 
-// The calls that began and the functions that returned since the step before: the recorder's own
-// words where it wrote them ("entered", "returned"), else read from how the call stack changed.
-function callsOf(t, index) {
+// Whether gdb saw the stack at a step only up to a function short of main.
+function cutShort(step) {
+  return step.line !== null && step.stack[step.stack.length - 1].function !== "main";
+}
+
+// A value that a function returned, as the sentence writes it: gdb's finish value, but a null
+// pointer said so (gdb names address 0 by the first symbol there, on a board the vector table:
+// "0x0 <__vectors>" is no pointer to it).
+function returnedWords(value) {
+  if (value === null) return "";
+  if (value === "<unavailable>") return " (its value is hidden from gdb: this build is optimised)";
+  const nothing = /^0x0+ <[^>]*>$/.exec(value);
+  return nothing ? " 0x0, a null pointer" : ` ${value}`;
+}
+
+function callWords(call) {
+  return `${call.function}(${call.arguments.map((a) => `${a.name} = ${a.value}`).join(", ")})`;
+}
+
+// The calls that began and the functions that returned since the step before, as the recorder
+// wrote them ("entered", "returned"), in sentences in the order they happened: first the calls
+// that were on the stack at the step before and have returned, then each call begun, with its
+// return where it also returned within the step (a function stepped over, or one the optimised
+// build hides from gdb).
+function callSentences(t, index) {
   const current = t.steps[index];
-  if (current.entered || current.returned) return { entered: current.entered || [], returned: current.returned || [] };
-  const previous = index > 0 ? t.steps[index - 1] : null;
-  if (!previous) return { entered: [], returned: [] };
-  const ids = new Set(current.stack.map((f) => f.id));
-  const oldIds = new Set(previous.stack.map((f) => f.id));
-  const returned = previous.stack.filter((f) => !ids.has(f.id)).map((f) => ({ function: f.function, value: null }));
-  const entered = current.stack.filter((f) => !oldIds.has(f.id)).reverse().map((f) => ({
-    function: f.function,
-    arguments: f.variables.filter((v) => v.argument).map((v) => ({ name: v.name, value: shownValue(t, v) })),
-  }));
-  return { entered, returned };
+  const previous = t.steps[index - 1];
+  // Where gdb cannot see main at a line (an optimised build's code there hides a function's
+  // callers from its unwinder), the stack it shows is cut short, and the calls that seem to end
+  // and begin again there are only how gdb sees it: that is told instead.
+  if (cutShort(current)) {
+    return [`At this line gdb cannot see past ${current.stack[current.stack.length - 1].function}() to its callers (the optimised build's code here hides them): the call stack shown is cut short.`];
+  }
+  if (cutShort(previous)) return ["gdb sees the whole call stack again."];
+  const still = new Set(current.stack.map((f) => f.id));
+  const gone = previous.stack.filter((f) => !still.has(f.id)).map((f) => f.function);
+  const sentences = [];
+  const within = [];
+  for (const r of current.returned) {
+    const at = gone.indexOf(r.function);
+    if (at >= 0) {
+      gone.splice(at, 1);
+      // (main's value is what the program's end hands on: its exit status.)
+      sentences.push(r.function === "main" && current.ended === "main returned" && r.value !== "<unavailable>"
+        ? `main() returned ${r.value}: the program has ended with exit status ${r.value}.`
+        : `${r.function}() returned${returnedWords(r.value)}.`);
+    } else {
+      within.push(r);
+    }
+  }
+  for (const e of current.entered) {
+    const at = within.findIndex((r) => r.function === e.function);
+    if (at < 0) { sentences.push(`It called ${callWords(e)}.`); continue; }
+    const [r] = within.splice(at, 1);
+    sentences.push(`It called ${callWords(e)}, and ${r.function}() returned${returnedWords(r.value)}.`);
+  }
+  // (A return of a call that neither left the stack shown nor began in this step: a call whose
+  // frame the optimised build hid from gdb.)
+  for (const r of within) sentences.push(`${r.function}() returned${returnedWords(r.value)}.`);
+  return sentences;
 }
 
 // What the line just run did, as sentences made from the trace: which variable's bytes changed,
@@ -216,14 +291,10 @@ function storyOf(t, index) {
       changes.push({ name: partName(variable, leaf.path), text: `${owner} ${partName(variable, leaf.path)} changed from ${was} to ${now} (${size} ${where})` });
     }
   }
-  const { entered, returned } = callsOf(t, index);
-  const parts = [];
-  for (const r of returned) parts.push(`${r.function}() returned${r.value === null || r.value === undefined ? "" : ` ${r.value}`}.`);
-  for (const e of entered) parts.push(`It called ${e.function}(${(e.arguments || []).map((a) => `${a.name} = ${a.value}`).join(", ")}).`);
+  const parts = callSentences(t, index);
   const previous = t.steps[index - 1];
   const printed = t.output.slice(previous.output, current.output);
-  const inputText = t["input text"];
-  const read = typeof inputText === "string" ? inputText.slice(previous["input read"] || 0, current["input read"] || 0) : "";
+  const read = t["input text"] === null ? "" : t["input text"].slice(previous["input read"], current["input read"]);
   if (read) parts.push(`It read ${quoted(read)} from its input.`);
   if (printed) parts.push(`It printed ${quoted(printed)}.`);
   if (changes.length > 6) {
@@ -238,9 +309,7 @@ function storyOf(t, index) {
     sentences.push({ text: `${opening}.` });
   }
   for (const part of parts) sentences.push({ text: part });
-  if (!current.line) {
-    sentences.push({ text: `The program has ended (${current.ended}${current["exit status"] === null || current["exit status"] === undefined ? "" : `, exit status ${current["exit status"]}`}).` });
-  }
+  if (!current.line && !parts.some((part) => part.startsWith("main() returned "))) sentences.push({ text: endWords(t, current) });
   return sentences;
 }
 

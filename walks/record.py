@@ -44,8 +44,6 @@ import record_map  # noqa: E402
 import record_steps  # noqa: E402
 import walk  # noqa: E402
 
-# What a walk holds at most, where the description does not say: a longer session is cut there.
-MAX_STEPS = 1000
 # glibc's stdin, read without its debug information: the file position of descriptor 0, less the
 # bytes that the FILE has read ahead and holds unread (_IO_read_end - _IO_read_ptr, its second and
 # third pointers, after an int that a pointer's alignment pads).
@@ -80,6 +78,10 @@ class Settings:
 
 
 def quietly():
+    # In a C or POSIX locale gdb reads its strings as ASCII, and a folder named beyond it (a
+    # student's "Kurs (ü)") fails to reach Python; Python itself reads them as UTF-8 then.
+    if "ANSI_X3.4-1968" in gdb.execute("show host-charset", to_string=True):
+        gdb.execute("set host-charset UTF-8")
     for setting in ("pagination off", "confirm off", "debuginfod enabled off", "print pretty off",
                     "print elements 200", "print null-stop on"):
         try:
@@ -195,10 +197,12 @@ def record(settings):
     session = Session(settings, description)
     start(settings, session)
     layout, heap = record_map.address_map(settings.memories)
+    if settings.connect:
+        record_map.cache_memory(layout)
     layouts = record_layouts.Layouts()
     values = record_layouts.Values(layouts, getattr(description, "IN_HEX", []))
     lesson = record_steps.Lesson(settings.lesson, getattr(description, "STEP_OVER", []))
-    max_steps = getattr(description, "MAX_STEPS", MAX_STEPS)
+    max_steps = getattr(description, "MAX_STEPS", walk.DEFAULT_MAX_STEPS)
     recorder = record_steps.Recorder(lesson, values, heap,
                                      lesson.globals(getattr(description, "GLOBALS", None), description_file),
                                      session.progress, max_steps, layout["stack top"]["address"])
@@ -283,7 +287,8 @@ def main():
         # A fault of the recorder, not of the lesson: where it lies, in one line.
         where = traceback.extract_tb(error.__traceback__)[-1]
         say(f"the recorder failed at {os.path.basename(where.filename)}:{where.lineno} "
-            f"({type(error).__name__}: {error}): a fault in walks/, to report with this line")
+            f"({type(error).__name__}: {error}): a fault in walks/ or in the lesson's "
+            f"{walk.DESCRIPTION_FILE}, to report with this line")
 
 
 def say(line):

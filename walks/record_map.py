@@ -222,6 +222,24 @@ def frame_top(frame, stack_top):
     return hex(int(match.group(1), 16)) if match else stack_top
 
 
+def cache_memory(layout):
+    """Through a gdb stub every read of memory is an exchange with the emulator: gdb keeps what it
+    has read where the program's variables lie (the image's sections, and the stack below its top)
+    until the program runs again. Memory elsewhere, a board's registers among it, is read afresh
+    each time it is asked for (a read of an I/O register may change it)."""
+    spans = sorted((int(s["address"], 16), int(s["address"], 16) + s["size"]) for s in layout["sections"])
+    top = int(layout["stack top"]["address"], 16)
+    below = max([end for start, end in spans if end <= top] + [max(top - 65536, 0)])
+    spans.append((below, top))
+    gdb.execute("set mem inaccessible-by-default off", to_string=True)
+    for start, end in spans:
+        if end > start:
+            try:
+                gdb.execute(f"mem {start:#x} {end:#x} rw cache", to_string=True)
+            except gdb.error:
+                pass  # a stretch gdb will not take as a region (it overlaps one): read afresh
+
+
 def address_map(memories_setting):
     """The layout of the address space, once per walk, and glibc's heap, read again at each step."""
     found = sections()

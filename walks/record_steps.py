@@ -166,6 +166,7 @@ class Returned(gdb.FinishBreakpoint):
         self.name = short_name(frame)
         self.notes = notes
         self.void = is_void(frame)
+        self.seen = False
 
     def stop(self):
         value = None
@@ -176,6 +177,7 @@ class Returned(gdb.FinishBreakpoint):
             except gdb.error:
                 value = "<unavailable>"
         self.notes.append({"id": self.frame_id, "function": self.name, "value": value})
+        self.seen = True  # its work is done: the walk deletes it (gdb's stop() may not)
         return False
 
     def out_of_scope(self):
@@ -307,7 +309,7 @@ class Recorder:
         self.callers = set()  # where the frames that had made a call stood
         self.entered = []     # the calls that began since the last step
         self.notes = []       # the returns seen since the last step, as they came
-        self.watched = []     # the Returned breakpoints, kept alive while their calls last
+        self.watched = {}     # the Returned breakpoints of the calls under way, by frame id
         self.names = {}       # each frame id's function
         self.void = {}        # whether each frame id's function returns nothing
         self.tops = {}        # each call's frame top, by its frame's id
@@ -344,10 +346,9 @@ class Recorder:
             return
         self.void[frame_id] = is_void(frame)
         try:
-            self.watched.append(Returned(frame, frame_id, self.notes))
+            self.watched[frame_id] = Returned(frame, frame_id, self.notes)
         except (ValueError, RuntimeError, gdb.error):
             pass  # the outermost frame (main), or one gdb cannot return from: seen gone all the same
-        self.watched = [b for b in self.watched if b.is_valid()]
 
     def calls(self, gone=()):
         """What began and what returned since the last step, for the step being recorded. `gone`
@@ -363,10 +364,22 @@ class Recorder:
         found = {"entered": self.entered, "returned": returned}
         self.entered = []
         self.notes.clear()
+        # A breakpoint that gdb has in the program slows every step (on a board, each is put in
+        # and taken out at every step): those of the calls that have returned go.
+        for frame_id in list(self.watched):
+            breakpoint = self.watched[frame_id]
+            if frame_id in gone or breakpoint.seen or not breakpoint.is_valid():
+                del self.watched[frame_id]
+                if breakpoint.is_valid():
+                    breakpoint.delete()
         return found
 
     def record(self):
         frames = self.lesson.frames()
+        if not frames:
+            raise gdb.GdbError(f"the program stands at {function_name(gdb.selected_frame())}, whose "
+                               f"source is not in {self.lesson.folder}: build the program from "
+                               "its lesson's folder again")
         self.places = {place(frame) for frame in frames}
         self.callers = {place(frame) for frame in frames[1:]}
         before = [i for _, i in reversed(self.frame_ids)]  # innermost first

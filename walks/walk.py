@@ -9,7 +9,7 @@ tools load by path. Every name in it is optional but PROMISES:
     IN_HEX = ["word"]              variables whose numbers are shown in hex, not decimal
     GLOBALS = ["operations"]       the globals to show (default: every variable that the lesson's
                                    sources define outside a function)
-    MAX_STEPS = 400                where the walk stops at the latest (default: 2000)
+    MAX_STEPS = 400                where the walk is cut at the latest (default: DEFAULT_MAX_STEPS)
     SCREENSHOT = ("line text", n)  the step that the README's screenshot shows: the n-th stop at
                                    the line that holds the text (n from 1)
     PROMISES = [(promise, check)]  what the lesson promises of its walk, in its own words: check
@@ -28,6 +28,9 @@ import importlib.util
 import os
 
 DESCRIPTION_FILE = "memory-walk.py"
+# The most steps a walk holds, where its description does not say: a longer session is cut there,
+# as a page of more steps would be slow to step through and to load.
+DEFAULT_MAX_STEPS = 1000
 
 
 # The files whose code or format makes a trace: the recorder's (record*.py), this one (which loads

@@ -64,8 +64,12 @@ set(COURSE_BENCH_RATIO 0.80)
 # program uses (the two spaces both start at 0): the working and I/O registers below RAM, then
 # the 2 KiB of RAM, the stack at its top. (A name of a few letters: the map writes it beside the
 # memory, in the room its margin has.)
-set(COURSE_MEMORIES "flash 0x0 ${COURSE_FLASH_BYTES}" "registers 0x800000 0x100" "RAM 0x800100 ${COURSE_RAM_BYTES}")
+set(COURSE_MEMORIES "flash 0x0 ${COURSE_FLASH_BYTES}" "registers 0x800000 0x100"
+  "RAM 0x800100 ${COURSE_RAM_BYTES}")
 set(COURSE_WALK_NOTES
-  "The ATmega328P keeps its program in flash and its data in RAM, two address spaces that both start at 0: gdb shows a RAM address as 0x800000 plus the address the program uses, so that a pointer holding 0x8f5 (what printf's %p prints) shows as 0x8008f5 here."
-  "Below RAM, the data space holds the 32 working registers (0 to 0x1f) and the I/O registers (up to 0xff): RAM starts at 0x100."
+  "The ATmega328P keeps its program in flash and its data in RAM, two address spaces that both \
+start at 0: gdb shows a RAM address as 0x800000 plus the address the program uses, so that a \
+pointer holding 0x8f5 (what printf's %p prints) shows as 0x8008f5 here."
+  "Below RAM, the data space holds the 32 working registers (0 to 0x1f) and the I/O registers \
+(up to 0xff): RAM starts at 0x100."
   "A pointer and an int take 2 bytes here.")

@@ -56,4 +56,6 @@ set(COURSE_FLASH_NO_BOARD "flash-stlink: no STM32F1 board answers: plug the ST-L
 # The memory walks' map: the chip's flash and RAM, as the linker lays the image out on them.
 set(COURSE_MEMORIES "flash 0x08000000 ${COURSE_FLASH_BYTES}" "RAM 0x20000000 ${COURSE_RAM_BYTES}")
 set(COURSE_WALK_NOTES
-  "The STM32F1's flash starts at 0x08000000 (the chip also shows it at 0, where the core reads its vector table) and its RAM at 0x20000000: 8 KiB on the emulated STM32F100RB, the stack at its top, growing down.")
+  "The STM32F1's flash starts at 0x08000000 (the chip also shows it at 0, where the core reads \
+its vector table) and its RAM at 0x20000000: 8 KiB on the emulated STM32F100RB, the stack at its \
+top, growing down.")

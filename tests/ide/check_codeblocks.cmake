@@ -34,6 +34,13 @@ if(NOT CODEBLOCKS)
   message(STATUS "no Code::Blocks here: only the unit list was checked")
   return()
 endif()
+# Code::Blocks runs each command within single quotes: in a folder whose path holds one it cannot
+# build, as its lesson's README says (the test is skipped, with the reason).
+if(WORK MATCHES "'")
+  message(STATUS "skipped: Code::Blocks cannot build in a folder whose path holds a single "
+    "quote (${WORK}): only the unit list was checked")
+  return()
+endif()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/home/.config/codeblocks")

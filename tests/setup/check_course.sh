@@ -15,7 +15,7 @@ failures=0
 
 # The few real tools ./course uses besides the stand-ins; and the real CMake, which reads the
 # targets' settings (cmake -P, which the stand-in passes on to it).
-for tool in bash env sort cut sed grep dirname readlink cat tr mkdir chmod cmp cp rm; do
+for tool in bash env sort cut sed grep dirname readlink cat tr mkdir chmod cmp cp rm nproc mktemp awk; do
   ln -s "$(command -v "$tool")" "$work/tools/$tool"
 done
 real_cmake=$(command -v cmake)
@@ -57,6 +57,7 @@ if [[ $1 == --preset && -n ${MAKES_BUILDS:-} ]]; then
   [[ ${3:-} != -B ]] || folder=$4
   mkdir -p "$folder"
   printf "%s\n" Velmora op-calc >"$folder/programs.txt"
+  printf "%s\n" op-calc >"$folder/walks.txt"
   for script in run flash; do
     # A board is given the port to write to, if there is one.
     printf "#!/bin/bash\necho \"$folder/$script \$*\${COURSE_FLASH_PORT:+ (the port: \$COURSE_FLASH_PORT)}\" >>\"\$WORK/log\"\n" >"$folder/$script"
@@ -83,24 +84,34 @@ machine() {
 
 # run <exit status> <log> <standard error> [<variable>=<value>...] -- <arguments of ./course>
 # On the current machine; the log and standard error must be exactly these, and standard output
-# too when $stdout is set (for that run only).
+# too when $stdout is set (for that run only), with each time it reports ("2.3 s") as "N s". With
+# $side_by_side set (for that run only), the log's lines are compared in sorted order, as
+# commands run side by side come in any order. Standard input is $input, or /dev/null.
 stdout="unset"
+side_by_side=""
+input=/dev/null
 run() {
-  local status=$1 log=$2 stderr=$3 got=0 problems=()
+  local status=$1 log=$2 stderr=$3 got=0 problems=() ran
   shift 3
   local environment=()
   while [[ $1 != -- ]]; do environment+=("$1"); shift; done
   shift
   : >"$machine/log"
   env -i PATH="$machine/bin:$work/tools" WORK="$machine" REAL_CMAKE="$real_cmake" "${environment[@]}" \
-    bash "${COURSE:-$root/course}" "$@" >"$machine/stdout" 2>"$machine/stderr" || got=$?
+    bash "${COURSE:-$root/course}" "$@" <"$input" >"$machine/stdout" 2>"$machine/stderr" || got=$?
   [[ $got == "$status" ]] || problems+=("its exit status was $got, not $status")
-  [[ $(cat "$machine/log") == "$log" ]] ||
+  ran=$(cat "$machine/log")
+  if [[ -n $side_by_side ]]; then
+    ran=$(sort <<<"$ran")
+    log=$(sort <<<"$log")
+    side_by_side=""
+  fi
+  [[ $ran == "$log" ]] ||
     problems+=("it ran:" "$(cat "$machine/log")" "instead of:" "$log")
   [[ $(cat "$machine/stderr") == "$stderr" ]] ||
     problems+=("it said:" "$(cat "$machine/stderr")" "instead of:" "$stderr")
   if [[ $stdout != unset ]]; then
-    [[ $(cat "$machine/stdout") == "$stdout" ]] ||
+    [[ $(sed -E 's/[0-9]+\.[0-9] s$/N s/' "$machine/stdout") == "$stdout" ]] ||
       problems+=("it printed:" "$(cat "$machine/stdout")" "instead of:" "$stdout")
     stdout="unset"
   fi
@@ -308,38 +319,94 @@ $no_npm" NPM_FAILS=yes -- test
 COURSE="$machine/course/course" run 1 "$npm_ci" "npm ERR! network request failed
 course: npm could not install playwright-core, which CI's browser tests need" NPM_FAILS=yes CI=true -- test
 
-# ./course walks: every target with walks, this PC's last (its pages take in the others'
-# walks), or the targets named; then where the pages are.
+# ./course walks: every target with walks, or the targets named, configured and walked side by
+# side (each build with its share of the cores), then their pages; then where the pages are.
 machine walks "$debian" "$(packages walks)"
 mkdir -p "$machine/course"
 cp -r "$root/course" "$root/CMakePresets.json" "$root/cmake" "$root/targets" "$machine/course/"
-walked=""
-for target in "${walk_targets[@]}" default; do
-  walked+="cmake --preset $target -DBUILD_TESTING=OFF
-cmake --build --preset $target --target walks
-"
+# (./course walks them in the order it lists them: the others, this PC's last.)
+walk_targets+=(default)
+share() { echo $(((3 * $(nproc) + $1 - 1) / $1)); }
+jobs=$(share ${#walk_targets[@]})
+walked="" traced="" paged=""
+for target in "${walk_targets[@]}"; do
+  walked+="cmake --preset $target -DBUILD_TESTING=OFF"$'\n'
+  traced+="cmake --build --preset $target --target walk-traces --parallel $jobs"$'\n'
+  paged+="cmake --build --preset $target --target walks --parallel $jobs"$'\n'
 done
-stdout="$(for target in "${walk_targets[@]}" default; do
+walked+="$traced$paged"
+stdout="$(for target in "${walk_targets[@]}"; do
   echo "course: walking through the memory lessons on $target"
 done)
-course: the memory walks are in build/default/walks/: open build/default/walks/index.html in a browser"
+course: the memory walks are in build/default/walks/: open build/default/walks/index.html in a browser
+course: ${#walk_targets[@]} target(s) walked in N s"
+side_by_side=yes
 COURSE="$machine/course/course" run 0 "${walked%$'\n'}" "" MAKES_BUILDS=yes -- walks
+# ... every page only after every walk: a page takes in the other builds' walks.
+[[ $(grep -n -- '--target walks ' "$machine/log" | head -1 | cut -d: -f1) -gt \
+  $(grep -n -- '--target walk-traces ' "$machine/log" | tail -1 | cut -d: -f1) ]] ||
+  { echo "FAILED: ./course walks made a page before every walk was made"; failures=$((failures + 1)); }
 stdout="course: walking through the memory lessons on default
-course: the memory walks are in build/default/walks/: open build/default/walks/index.html in a browser"
-COURSE="$machine/course/course" run 0 "cmake --build --preset default --target walks" "" -- walks default
+course: the memory walks are in build/default/walks/: open build/default/walks/index.html in a browser
+course: 1 target(s) walked in N s"
+COURSE="$machine/course/course" run 0 "cmake --build --preset default --target walk-traces --parallel $(share 1)
+cmake --build --preset default --target walks --parallel $(share 1)" "" -- walks default
 walker=${walk_targets[0]}
 rm -rf "$machine/course/build/$walker"
-COURSE="$machine/course/course" run 1 "cmake --preset $walker -DBUILD_TESTING=OFF
-cmake --build --preset $walker --target walks" "course: no build/$walker/walks/index.html: the walks on $walker made no pages" \
-  MAKES_BUILDS= -- walks "$walker"
-COURSE="$machine/course/course" run 1 "" "course: no memory walks on '${no_walks[0]}': choose $(or_list "${walk_targets[@]}" default)" \
+COURSE="$machine/course/course" run 1 "cmake --preset $walker -DBUILD_TESTING=OFF" \
+  "course: no build/$walker/walks.txt: configuring $walker made no list of its walks" MAKES_BUILDS= -- walks "$walker"
+COURSE="$machine/course/course" run 1 "" "course: no memory walks on '${no_walks[0]}': choose $(or_list "${walk_targets[@]}")" \
   -- walks "${no_walks[0]}"
+
+# ./course walk: one program's walk, on this PC or the targets named, with the lesson's own
+# input, the file given or standard input where that is a file or a pipe; a build that fails
+# leaves no page of the program as it was, and ends with what the build said.
+walk_steps() { # <target> <status of the first build>
+  echo "cmake --build --preset $1 --target walk-trace-op-calc --parallel $(share 1)"
+  [[ -n ${2:-} ]] || echo "cmake --build --preset $1 --target walk-op-calc --parallel $(share 1)"
+}
+choice=$machine/course/build/default/walks/input/op-calc.choice
+stdout="course: the walk of op-calc on default is in build/default/walks/op-calc.html
+course: walked in N s"
+COURSE="$machine/course/course" run 0 "$(walk_steps default)" "" -- walk op-calc
+[[ ! -s $choice ]] || { echo "FAILED: ./course walk op-calc chose an input of its own: $(cat "$choice")"; failures=$((failures + 1)); }
+printf '7,3\n0\n' >"$machine/my session.txt"
+COURSE="$machine/course/course" run 0 "$(walk_steps default)" "" -- walk op-calc --input "$machine/my session.txt"
+if [[ $(cat "$choice") != "my session.txt" ]] || ! cmp -s "$machine/my session.txt" "${choice%.choice}.given"; then
+  echo "FAILED: ./course walk op-calc --input did not give the walk that input"
+  failures=$((failures + 1))
+fi
+input="$machine/my session.txt"
+COURSE="$machine/course/course" run 0 "$(walk_steps default)" "" -- walk op-calc
+input=/dev/null
+[[ $(cat "$choice") == "standard input" ]] ||
+  { echo "FAILED: ./course walk op-calc < file did not give the walk standard input"; failures=$((failures + 1)); }
+mkdir -p "$machine/course/build/default/walks"
+: >"$machine/course/build/default/walks/op-calc.html"
+COURSE="$machine/course/course" run 1 "$(walk_steps default fails)" "course: removed build/default/walks/op-calc.html, which showed op-calc as it was before
+course: op-calc could not be walked on default:
+what cmake --build --preset default --target walk-trace-op-calc --parallel $(share 1) says" \
+  CMAKE_FAILS=walk-trace-op-calc -- walk op-calc
+[[ ! -e $machine/course/build/default/walks/op-calc.html ]] ||
+  { echo "FAILED: ./course walk left the old page of a walk that failed"; failures=$((failures + 1)); }
+side_by_side=yes
+# (The first of them has no build folder since the case above: it is configured first.)
+COURSE="$machine/course/course" run 0 "$({ echo "cmake --preset $walker -DBUILD_TESTING=OFF"; walk_steps "$walker"; walk_steps default; } | sed "s/--parallel $(share 1)/--parallel $(share 2)/")" "" \
+  MAKES_BUILDS=yes -- walk op-calc "$walker" default
+COURSE="$machine/course/course" run 1 "" "course: no memory walk of 'nothing': the walks are op-calc " \
+  -- walk nothing
+COURSE="$machine/course/course" run 1 "" "course: no memory walks on 'mars': choose $(or_list "${walk_targets[@]}")" \
+  -- walk op-calc mars
+COURSE="$machine/course/course" run 1 "" "course: no file to read as the input: $machine/none.txt" \
+  -- walk op-calc --input "$machine/none.txt"
+COURSE="$machine/course/course" run 1 "" "course: usage: ./course walk <program> [<target>...] [--input <file>], the targets one of $(or_list "${walk_targets[@]}")" \
+  -- walk
 
 # A CMake too old for the presets, and a command that does not exist.
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-clang|$(printf 'test-%s|' "${others[@]}")test-sanitize|bench, ./course walks [<target>...], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course codeblocks <program> [<target>], ./course lint [<file>...], ./course install|packages <command>..., or ./course suites)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-clang|$(printf 'test-%s|' "${others[@]}")test-sanitize|bench, ./course walks [<target>...], ./course walk <program> [<target>...] [--input <file>], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course codeblocks <program> [<target>], ./course lint [<file>...], ./course install|packages <command>..., or ./course suites)" -- tests
 
 # The course itself: the programs ./course run lists before anything is built are the ones a
 # build makes (its programs.txt), in the same order.

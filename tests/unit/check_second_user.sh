@@ -27,7 +27,9 @@ shared="$scratch/tmp"
 mkdir "$shared"
 chmod 1777 "$shared"
 
-programs=
+# The programs to run, each where nobody reaches it, in place of the arguments (a path may hold
+# blanks: the course's folder may).
+count=$#
 for program; do
   if ! as_nobody test -x "$program"; then
     mkdir -p "$scratch/programs"
@@ -35,11 +37,12 @@ for program; do
     chmod 755 "$scratch/programs" "$scratch/programs/${program##*/}"
     program="$scratch/programs/${program##*/}"
   fi
-  programs="$programs $program"
+  set -- "$@" "$program"
 done
+shift "$count"
 
 for who in root nobody; do
-  for program in $programs; do
+  for program; do
     log="$scratch/${program##*/}.$who.log"
     if [ "$who" = root ]; then
       status=0
@@ -57,7 +60,7 @@ for who in root nobody; do
 done
 left=$(ls -A "$shared")
 if [ -n "$left" ]; then
-  echo "the unit tests left files in the shared temporary folder:" "$left"
+  echo "the unit tests left files in the shared temporary folder: $left"
   exit 1
 fi
 echo "the unit tests passed as root, then as nobody, and left nothing in the shared temporary folder"

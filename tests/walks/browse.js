@@ -23,8 +23,8 @@
 //     line, the same variable in the same place in both pictures, what differs named in words,
 //     and it fits.
 // It keeps a screenshot of the description's chosen step at 1280x720, the window a README shows.
-// With --one-size, it checks at 1280x720 only (check_recorder_fields.py's page: the fields the
-// recorder may add, not the layout at every size again).
+// With --one-size, it checks at 1280x720 only (check_rare_traces.py's page: a cut walk and long
+// names of memories, not the layout at every size again).
 // Without playwright-core or Chromium it says "skipped:" and why (in CI, where everything is
 // installed, that is a failure).
 // (The functions given to page.evaluate run in the page: the browser's names are theirs.)
@@ -96,21 +96,25 @@ async function position(page) {
 // To step `target` with one of the page's three ways: the arrow keys, the buttons, the slider.
 async function goTo(page, target, way) {
   let at = await position(page);
+  // (Each press or click moves one step, which the page's audit holds every step to with the key
+  // inside the page: here the round trips are saved, and the step reached is checked.)
   if (way === "keys") {
     await page.locator("body").focus();
-    while (at !== target) {
-      await page.keyboard.press(at < target ? "ArrowRight" : "ArrowLeft");
-      const now = await position(page);
-      if (!check(now === at + (at < target ? 1 : -1), `the ${at < target ? "Right" : "Left"} arrow key moved from step ${at} to ${now}`)) return;
-      at = now;
+    // From the first step where that is nearer, with the Home key.
+    if (target < Math.abs(target - at)) {
+      await page.keyboard.press("Home");
+      if (!check(await position(page) === 0, `the Home key went to step ${await position(page)}`)) return;
+      at = 0;
     }
+    const key = at < target ? "ArrowRight" : "ArrowLeft";
+    for (let i = 0; i < Math.abs(target - at); i++) await page.keyboard.press(key);
+    const now = await position(page);
+    check(now === target, `${Math.abs(target - at)} presses of the ${key.slice(5)} arrow key went from step ${at} to ${now}, not ${target}`);
   } else if (way === "buttons") {
-    while (at !== target) {
-      await page.click(at < target ? "#next" : "#previous");
-      const now = await position(page);
-      if (!check(now === at + (at < target ? 1 : -1), `the ${at < target ? "Next" : "Previous"} button moved from step ${at} to ${now}`)) return;
-      at = now;
-    }
+    const button = at < target ? "#next" : "#previous";
+    for (let i = 0; i < Math.abs(target - at); i++) await page.click(button);
+    const now = await position(page);
+    check(now === target, `${Math.abs(target - at)} clicks of the ${button.slice(1)} button went from step ${at} to ${now}, not ${target}`);
   } else {
     // The slider, as a mouse drags it: its value changes and it says so ("input").
     await page.locator("#slider").evaluate((slider, value) => {

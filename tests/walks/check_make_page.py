@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """check_make_page.py <make_page.py> <trace.json>: a page takes in the walks of the same program that
 other build folders recorded, made by the walks target or by their tests, one a target, and
-leaves out (saying so) a trace that an older recorder made or that is being written now: built
-from copies of a real trace in made-up build folders."""
+leaves out (saying so) a trace that an older recorder made, one of another version of the
+lesson's source, or one being written now: built from copies of a real trace in made-up build
+folders."""
 import json
 import os
 import re
@@ -19,10 +20,11 @@ def main():
         own = json.load(file)
     program = own["program"]
     with tempfile.TemporaryDirectory() as builds:
-        def put(relative, target, recorder=own["recorder"], text=None):
+        def put(relative, target, recorder=own["recorder"], text=None, sources=own["sources"]):
             path = os.path.join(builds, *relative.split("/"))
             os.makedirs(os.path.dirname(path), exist_ok=True)
-            trace = dict(own, target=dict(own["target"], name=target), recorder=recorder)
+            trace = dict(own, target=dict(own["target"], name=target), recorder=recorder,
+                         sources=sources)
             with open(path, "w", encoding="utf-8") as file:
                 file.write(text if text is not None else json.dumps(trace))
             return path
@@ -30,6 +32,8 @@ def main():
         put(f"made/walks/{program}.json", "made by the walks target")
         put(f"tested/tests/walks/{program}/{program}.json", "made by the tests")
         old = put(f"old/walks/{program}.json", "made by an older recorder", recorder="0000")
+        edited = put(f"edited/walks/{program}.json", "walked before an edit",
+                     sources={name: text + "// an edit\n" for name, text in own["sources"].items()})
         put(f"writing/walks/{program}.json", "being written", text='{"program": "')
         put(f"twice/walks/{program}.json", "twice")
         put(f"twice/tests/walks/{program}/{program}.json", "twice")
@@ -50,9 +54,12 @@ def main():
         wrong.append(f"the page's targets are {names}, not {expected} (this build's first)")
     if old not in run.stderr or "older recorder" not in run.stderr:
         wrong.append(f"make_page.py did not say it left out the older recorder's trace: {run.stderr!r}")
+    if edited not in run.stderr or "another version of the lesson's source" not in run.stderr:
+        wrong.append(f"make_page.py did not say it left out the trace of another version: {run.stderr!r}")
     if wrong:
         sys.exit("check_make_page.py: " + "; ".join(wrong))
-    print(f"the page takes in {len(names) - 1} other targets and leaves out the old and the unfinished")
+    print(f"the page takes in {len(names) - 1} other targets and leaves out the old, the edited "
+          "and the unfinished")
 
 
 if __name__ == "__main__":

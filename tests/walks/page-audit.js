@@ -58,12 +58,9 @@ function changedAt(step) {
   return found.sort();
 }
 
+// A layout's leaves, as the recorder lists them.
 function leavesOf(t, layoutName) {
-  const layout = t.layouts[layoutName];
-  if (layout.leaves) return layout.leaves;
-  const walk = (node) => (node.kind === "array" ? node.elements.flatMap(walk)
-    : node.kind === "record" ? node.fields.flatMap((f) => walk(f.node)) : [node]);
-  return walk(layout);
+  return t.layouts[layoutName].leaves;
 }
 
 function inside(r, area, slack) {
@@ -170,9 +167,9 @@ function readGeometry(svg) {
 function readMap() {
   const problems = [];
   const svg = document.getElementById("map-picture");
-  const data = JSON.parse(document.getElementById("walk-data").textContent);
-  const shownTrace = data.traces.find((t) => t.target.name === document.body.dataset.target);
-  const current = shownTrace.steps[Number(document.body.dataset.step)];
+  // (The page's data read once: every step at three sizes asks for it.)
+  const t = shownTrace();
+  const current = t.steps[Number(document.body.dataset.step)];
   if (!current.stack.length) return { problems: svg ? ["the program has ended, yet a map is drawn"] : [], places: {} };
   if (!svg) return { problems: ["no map of the address space is drawn"], places: {} };
   const frame = svg.getBoundingClientRect();
@@ -195,7 +192,7 @@ function readMap() {
 
   // Every section labelled, in its own block or in the block of the loader's tables it is one of.
   const blocks = [...svg.querySelectorAll("g.region")];
-  for (const section of shownTrace["address map"].sections) {
+  for (const section of t["address map"].sections) {
     const block = blocks.find((b) => b.dataset.sections.split(" ").includes(section.name));
     if (!block) { problems.push(`the section ${section.name} is not on the map`); continue; }
     const text = textOf(block);
@@ -244,15 +241,17 @@ function readMap() {
     problems.push(`the stack pointer (0x${sp.toString(16)}) is not labelled on the map`);
   }
   // A board's memories, each named with its size.
-  for (const memory of shownTrace["address map"].memories) {
+  for (const memory of t["address map"].memories) {
     const g = svg.querySelector(`g.memory[data-memory="${CSS.escape(memory.name)}"]`);
-    if (!g || !textOf(g).includes(memory.name) || !says(textOf(g), memory.size)) problems.push(`the memory ${memory.name} is not drawn with its name and size`);
+    // (A name of several words may take several lines.)
+    const name = g ? [...g.querySelectorAll("text.memory-text")].map((t) => t.textContent).join(" ") : "";
+    if (!g || name !== memory.name || !says(textOf(g), memory.size)) problems.push(`the memory ${memory.name} is not drawn with its name and size (${JSON.stringify(g && textOf(g))})`);
   }
   // The section .stack of a board's linker script, which a reader would take for the stack.
-  const stackSection = shownTrace["address map"].sections.find((sec) => sec.name === ".stack");
+  const stackSection = t["address map"].sections.find((sec) => sec.name === ".stack");
   if (stackSection) {
     const start = BigInt(stackSection.address);
-    const top = shownTrace["address map"]["stack top"].address;
+    const top = t["address map"]["stack top"].address;
     const note = document.querySelector('#map-notes [data-note="stack-section"]');
     if (!(sp >= start && sp < start + BigInt(stackSection.size)) && !(note && note.textContent.includes(top) && note.textContent.includes(String(stackSection.size)))) {
       problems.push(`the map does not explain that .stack (${stackSection.size} bytes) only reserves room and that the stack starts at ${top}`);
@@ -294,7 +293,7 @@ function readMap() {
 }
 // ---- Every check of one step, as it is shown now ----
 
-const NUMBER_KINDS = ["integer", "enum", "pointer", "function pointer", "float", "boolean"];
+const NUMBER_KINDS = ["integer", "enum", "pointer", "function pointer", "float", "bool"];
 
 // The step shown, held to the trace (and to the plan, where it is this target's): the lines
 // marked, the bytes marked, that it fits and what it must say. Returns the problems found.
@@ -353,12 +352,26 @@ function auditHere(plan) {
     problems.push("the newest output is not in view: the output box is scrolled up");
   }
   // The input read so far, and what is still to come, where the trace says what the input was.
-  if (typeof t["input text"] === "string") {
-    const read = Math.min(t["input text"].length, current["input read"] || 0);
+  if (t["input text"] === null) {
+    if (!document.getElementById("input-section").hidden) problems.push("the program reads no input, yet an input is shown");
+  } else {
+    const read = Math.min(t["input text"].length, current["input read"]);
     const done = document.querySelector("#input .read");
     const rest = document.querySelector("#input .unread");
     if (!done || done.textContent !== t["input text"].slice(0, read) || !rest || rest.textContent !== t["input text"].slice(read)) {
       problems.push(`the input shows ${JSON.stringify(done && done.textContent)} as read and ${JSON.stringify(rest && rest.textContent)} to come; the program had read ${read} characters`);
+    }
+  }
+  // A pointer that the program printed (%p) is its value, which gdb shows otherwise on a target
+  // whose data has an address space of its own: the note under the output gives both numbers.
+  const offset = BigInt(t.target["data address offset"]);
+  if (offset) {
+    const note = document.getElementById("output-note").textContent;
+    const printed = new Set([...t.output.slice(0, current.output).matchAll(/\b0x[0-9a-f]+\b/gi)].map(([text]) => text));
+    for (const text of [...printed].slice(0, 3)) {
+      const gdbs = BigInt(text) + offset;
+      if (BigInt(text) >= offset || !t["address map"].memories.some((m) => gdbs >= BigInt(m.address) && gdbs < BigInt(m.address) + BigInt(m.size))) continue;
+      if (!note.includes(text) || !note.includes(`0x${gdbs.toString(16)}`)) problems.push(`the program printed ${text}, which gdb shows as 0x${gdbs.toString(16)}, and the note under the output does not say so: ${JSON.stringify(note)}`);
     }
   }
   const cut = document.getElementById("cut");
@@ -492,25 +505,53 @@ function storyTold(t, index) {
     }
   }
   if (/from \? to|from {2}to/.test(story)) problems.push(`the story leaves an old value out: ${JSON.stringify(story)}`);
+  // Where gdb cannot see main at a step, its stack is cut short: the page says so rather than
+  // telling the calls that seem to end and begin again there.
+  const cutShort = (step) => step.line !== null && step.stack[step.stack.length - 1].function !== "main";
+  if (cutShort(current) || cutShort(previous)) {
+    if (!/cannot see past|whole call stack again/.test(story)) problems.push(`gdb saw the call stack cut short here, and the story does not say so: ${JSON.stringify(story)}`);
+    if (/\(\) returned|It called/.test(story)) problems.push(`the story tells calls where gdb saw the call stack cut short: ${JSON.stringify(story)}`);
+    return problems;
+  }
   const ids = new Set(previous.stack.map((f) => f.id));
   for (const frame of current.stack) {
     if (!ids.has(frame.id) && !story.includes(`called ${frame.function}(`)) problems.push(`the story does not say that ${frame.function}() was called`);
   }
+  // (A walk cut stops the program: its calls never return.)
   const now = new Set(current.stack.map((f) => f.id));
-  for (const frame of previous.stack) {
+  for (const frame of current.ended === "cut" ? [] : previous.stack) {
     if (!now.has(frame.id) && !story.includes(`${frame.function}() returned`)) problems.push(`the story does not say that ${frame.function}() returned`);
   }
-  for (const r of current.returned || []) {
-    if (r.value !== null && r.value !== undefined && !story.includes(`${r.function}() returned ${r.value}`)) problems.push(`the story does not say that ${r.function}() returned ${r.value}`);
+  // (A value as gdb's finish gives it: the number said, without the symbol gdb may name it by.)
+  for (const r of current.returned) {
+    const value = r.value === null || r.value === "<unavailable>" ? "" : ` ${r.value.split(" <")[0]}`;
+    if (!story.includes(`${r.function}() returned${value}`)) problems.push(`the story does not say that ${r.function}() returned${value}: ${JSON.stringify(story)}`);
   }
-  for (const e of current.entered || []) {
-    for (const a of e.arguments || []) {
+  if (current.ended === "main returned" && !story.includes(`exit status ${current["exit status"]}`)) problems.push(`the story does not give the program's exit status ${current["exit status"]}: ${JSON.stringify(story)}`);
+  if (current.ended === "cut" && (!story.includes(t.cut) || /has ended/.test(story))) problems.push(`the walk was cut here, and the story does not say so: ${JSON.stringify(story)}`);
+  for (const e of current.entered) {
+    for (const a of e.arguments) {
       if (!story.includes(`${a.name} = ${a.value}`)) problems.push(`the story does not give ${e.function}()'s argument ${a.name} = ${a.value}`);
     }
   }
   if (current.output > previous.output && !story.includes("printed")) problems.push("the step printed, but the story does not say what");
-  if (typeof t["input text"] === "string" && (current["input read"] || 0) > (previous["input read"] || 0) && !story.includes("read")) problems.push("the step read input, but the story does not say what");
+  if (current["input read"] > previous["input read"] && !story.includes(`read ${JSON.stringify(t["input text"].slice(previous["input read"], current["input read"])).slice(0, 20)}`)) problems.push(`the step read input, but the story does not say what: ${JSON.stringify(story)}`);
   return problems;
+}
+
+// The values of a step that read the same on every target: each leaf that holds no address, by
+// its frame (its function and how many calls of it are on the stack), its variable and its path.
+function lastingValues(step) {
+  const values = new Map();
+  const add = (owner, v) => {
+    if (v.where === "optimized out") return;
+    for (const [path, value] of Object.entries(v.leaves)) {
+      if (!(path in v.pointers) || !/^0x/.test(value)) values.set(`${owner}:${v.name}${path}`, value);
+    }
+  };
+  step.stack.forEach((frame, i) => frame.variables.forEach((v) => add(`${frame.function}#${step.stack.slice(i).filter((f) => f.function === frame.function).length}`, v)));
+  step.globals.forEach((v) => add("global", v));
+  return values;
 }
 
 // Two targets side by side: the same line, the same variable in the same place, one scale of
@@ -528,6 +569,17 @@ function sideBySideHolds(t, index, other) {
   } else if (here.line === null && there.line !== null) {
     problems.push(`the program has ended on ${t.target.name}, yet ${other.target.name} is shown at line ${there.line}`);
   }
+  // The same moment, not only the same line: where the other target stops at this line with the
+  // same values as here (a loop's counter, the records filled), it is shown at that stop.
+  if (document.body.dataset.besideSame === "same" && here.line !== null) {
+    const mine = lastingValues(here);
+    const differing = (step) => [...lastingValues(step)].filter(([key, value]) => mine.has(key) && mine.get(key) !== value).map(([key]) => key);
+    const alike = other.steps.findIndex((s) => s.file === here.file && s.line === here.line && differing(s).length === 0);
+    const shownDiffers = differing(there);
+    if (alike >= 0 && shownDiffers.length) {
+      problems.push(`${other.target.name} is shown at its step ${otherIndex}, where ${shownDiffers.slice(0, 3).join(", ")} differ from ${t.target.name}'s, though its step ${alike} at the same line holds the same values`);
+    }
+  }
   const [a, b] = ["memory-picture", "memory-picture-2"].map((id) => document.getElementById(id));
   if (!a || !b) return problems;
   if (a.dataset.perLine !== b.dataset.perLine) problems.push(`the pictures draw ${a.dataset.perLine} and ${b.dataset.perLine} bytes a line`);
@@ -544,9 +596,18 @@ function sideBySideHolds(t, index, other) {
     if (Math.abs(top - twinTop) > 1) problems.push(`${row.dataset.row} lies ${Math.round(twinTop - top)}px lower on ${other.target.name}'s side`);
   }
   const items = [...document.querySelectorAll("#differences li")].map((li) => li.textContent);
+  // All of what differs in view where the pane has room for it below the pictures.
+  const box = document.getElementById("differences");
+  const pane = document.getElementById("memory-pane");
+  const room = pane.getBoundingClientRect().top + pane.clientHeight - pane.lastElementChild.getBoundingClientRect().bottom - 12;
+  if (box.scrollHeight > box.clientHeight + 1 && room >= box.scrollHeight - box.clientHeight) problems.push(`what differs scrolls in its box, though the pane has ${Math.round(room)}px to spare below`);
   if (!items.length) problems.push("what differs between the two targets is not said");
   if (t.target["pointer size"] !== other.target["pointer size"] && !items.some((s) => /pointer is \d+ bytes/.test(s))) problems.push("the pointers' sizes differ, and the page does not say so");
   if (t.target["byte order"] !== other.target["byte order"] && !items.some((s) => s.includes("endian"))) problems.push("the byte orders differ, and the page does not say so");
+  for (const target of [t, other].map((x) => x.target).filter((x) => x["data address offset"])) {
+    const offset = `0x${target["data address offset"].toString(16)}`;
+    if (!items.some((s) => s.includes(target.name) && s.includes(offset))) problems.push(`gdb shows ${target.name}'s data addresses ${offset} above the program's pointers, and the page does not say so beside the other target`);
+  }
   return problems;
 }
 
@@ -658,12 +719,11 @@ function findStepWithBytes(start) {
   return -1;
 }
 
-// Does trace `b` stop at step `step`'s line of trace `a` as often?
+// Does trace `b` ever stop at step `step`'s line of trace `a`?
 function stopsAtSameLine(a, b, step) {
   const traces = walkData().traces;
   const here = traces[a].steps[step];
-  const count = traces[a].steps.slice(0, step + 1).filter((s) => s.file === here.file && s.line === here.line).length;
-  return here.line === null || traces[b].steps.filter((s) => s.file === here.file && s.line === here.line).length >= count;
+  return here.line === null || traces[b].steps.some((s) => s.file === here.file && s.line === here.line);
 }
 
 Object.assign(window, { findStepWithBytes, readStep, auditHere: () => auditHere(null), auditEveryStep, checkPoint, checkByteText, stopsAtSameLine });

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""check_failures.py <work folder> -- <make_walk.py command for var-address...>:
+every way the recording of a walk can fail ends in one line, "walk: <program> on <target>: <what
+went wrong>: <what to do>", status 1, and no Python traceback, and leaves no trace. Each case
+changes one thing of the build's own command (a small lesson folder of its own beside the real
+one, where the description is the fault):
+
+  no debugger            the target's gdb is not installed
+  a global not there     the description names a global that the lesson does not define
+  the input gone         ./course walk's chosen input has gone from the build folder
+  a fault of the walk's  a description that the recorder trips over (STEP_OVER no list): said
+                         as a fault of the recorder or the description, where it lies
+  not the lesson's       a lesson folder that does not hold the program's sources
+  a folder in the way    the program's output cannot be written (a file where its folder goes)
+  no board               (a board's build) the board's emulator does not start"""
+import os
+import shutil
+import subprocess
+import sys
+
+CASES = {
+    "no debugger": "there is no ",
+    "a global not there": "names a global that the lesson does not define: nothing",
+    "the input gone": "is gone: give the input again",
+    "a fault of the walk's": "the recorder failed at record_steps.py:",
+    "not the lesson's": "is not in",
+    "a folder in the way": "cannot write",
+    "no board": "gdb could not connect to the board",
+}
+
+
+def option(command, name):
+    return next(word.split("=", 1)[1] for word in command if word.startswith(f"--{name}="))
+
+
+def replaced(command, name, value):
+    return [f"--{name}={value}" if word.startswith(f"--{name}=") else word for word in command]
+
+
+def lesson_with(work, lesson, description):
+    """A lesson folder of its own: the real one's files, its description this text."""
+    folder = os.path.join(work, "lesson")
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(lesson, folder, ignore=shutil.ignore_patterns("expected", "*.md", "*.png"))
+    with open(os.path.join(folder, "memory-walk.py"), "w", encoding="utf-8") as file:
+        file.write(description)
+    return folder
+
+
+def command_for(case, command, work):
+    """The build's command, with the one fault of the case, or None where the case does not
+    apply to this target."""
+    os.makedirs(work, exist_ok=True)
+    command = replaced(command, "trace", os.path.join(work, "var-address.json"))
+    command = replaced(command, "work", os.path.join(work, "output"))
+    lesson = option(command, "lesson")
+    split = command.index("--")
+    if case == "no debugger":
+        return command[:split + 1] + [os.path.join(work, "no-such-gdb")] + command[split + 2:]
+    if case == "a global not there":
+        return replaced(command, "lesson", lesson_with(work, lesson, 'GLOBALS = ["nothing"]\n'))
+    if case == "the input gone":
+        choice = os.path.join(work, "input", "var-address.choice")
+        os.makedirs(os.path.dirname(choice), exist_ok=True)
+        with open(choice, "w", encoding="utf-8") as file:
+            file.write("session.txt\n")
+        return command[:split] + [f"--choice={choice}"] + command[split:]
+    if case == "a fault of the walk's":
+        return replaced(command, "lesson", lesson_with(work, lesson, "STEP_OVER = 5\n"))
+    if case == "not the lesson's":
+        return replaced(command, "lesson", lesson_with(work, lesson, ""))
+    if case == "a folder in the way":
+        with open(os.path.join(work, "blocked"), "w", encoding="utf-8") as file:
+            file.write("a file where the walk's output folder goes\n")
+        return replaced(command, "work", os.path.join(work, "blocked"))
+    if case == "no board":
+        connect = option(command, "connect")
+        if not connect:
+            return None
+        # The board's own command, its emulator one that does not exist.
+        emulator = next(word for word in connect.split() if "qemu-" in word)
+        return replaced(command, "connect", connect.replace(emulator, "'/no/such/qemu-system'"))
+    raise ValueError(case)
+
+
+def main():
+    arguments = sys.argv[1:]
+    if arguments[1:2] != ["--"]:
+        sys.exit("usage: check_failures.py <work folder> -- <make_walk.py command...>")
+    work = arguments[0]
+    command = arguments[2:]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    wrong = []
+    for case, said in CASES.items():
+        failing = command_for(case, command, os.path.join(work, case.replace(" ", "-").replace("'", "")))
+        if failing is None:
+            print(f"not here: {case} (this target has no board)")
+            continue
+        os.makedirs(os.path.dirname(option(failing, "trace")), exist_ok=True)
+        run = subprocess.run(failing, capture_output=True, text=True, check=False, timeout=600)
+        lines = run.stderr.splitlines()
+        problems = []
+        if run.returncode != 1:
+            problems.append(f"status {run.returncode}, not 1")
+        if len(lines) != 1 or not lines[0].startswith("walk: var-address on ") or said not in lines[0]:
+            problems.append(f"it said {run.stderr!r}, not one line with {said!r}")
+        if "Traceback" in run.stderr + run.stdout:
+            problems.append("a Python traceback")
+        if os.path.exists(option(failing, "trace")):
+            problems.append("it left a trace")
+        print(("ok:     " if not problems else "WRONG:  ") + f"{case}: {lines[0] if lines else ''}")
+        wrong += [f"{case}: {problem}" for problem in problems]
+    if wrong:
+        sys.exit("check_failures.py: " + "; ".join(wrong))
+
+
+if __name__ == "__main__":
+    main()
