@@ -63,9 +63,3 @@ set(COURSE_BENCH ON)
 # what they share, the console and printf, and op-calc's own reading, built for size with every
 # function a call of its own, costs about half what scanf's does.
 set(COURSE_BENCH_RATIO 0.80)
-
-# How much of its input a program has read, for the memory walks: what the console's stdin has
-# taken from the host (picolibc's buffered stream counts it, in pos), less what its buffer still
-# holds unread (len - off).
-set(COURSE_WALK_INPUT_READ "'(anonymous namespace)::in'.pos \
-- ('(anonymous namespace)::in'.len - '(anonymous namespace)::in'.off)")
