@@ -35,6 +35,18 @@ def running(pid):
         return False
 
 
+# What a runner starts with before its emulator, the program it is there to start.
+LAUNCHERS = {"sh", "dash", "bash", "python3", "setpriv", "env"}
+
+
+def name_of(pid):
+    try:
+        with open(f"/proc/{pid}/comm", encoding="ascii") as file:
+            return file.read().strip()
+    except OSError:
+        return "?"
+
+
 def wait_for(condition, seconds):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -51,20 +63,22 @@ def attempt(way, command):
                                "import subprocess, sys; subprocess.run(sys.argv[1:])", *command],
                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
-    # Wait until the runner and what it starts are all there: the runner and at least its
-    # emulator, and no new process for half a second. (The runner alone stays one process while
-    # its shell and Python start, for a second or more on a loaded machine: ended then, before it
-    # knows who started it, it cannot be held to following its parent.)
-    started, end = [], time.monotonic() + 20
+    # Wait until the runner and what it starts are all there: among them a program that is not
+    # one of the shells and launchers a runner starts with (the emulator: a runner may also become
+    # it, as setpriv becomes qemu-ppc), and nothing new for half a second. (Ended while it is still
+    # its shell or Python starting, for a second or more on a loaded machine, before it knows who
+    # started it, a runner cannot be held to following its parent.)
+    started, end = [], time.monotonic() + 60
     while time.monotonic() < end:
         time.sleep(0.5)
-        now = children(parent.pid)
-        if len(now) > 1 and now == started:
+        now = [(pid, name_of(pid)) for pid in children(parent.pid)]
+        if now == started and any(name not in LAUNCHERS for _, name in now):
             break
         started = now
-    if len(started) < 2:
+    else:
         parent.kill()
-        return f"{way}: the runner started no emulator within 20 s"
+        return f"{way}: the runner started no emulator within 60 s ({', '.join(n for _, n in started) or 'nothing'})"
+    started = [pid for pid, _ in started]
     runner = started[0]
     if way == "its parent killed":
         parent.kill()
@@ -78,13 +92,7 @@ def attempt(way, command):
     parent.kill()
     parent.wait()
     if not gone:
-        names = []
-        for pid in stuck:
-            try:
-                with open(f"/proc/{pid}/comm", encoding="ascii") as file:
-                    names.append(file.read().strip())
-            except OSError:
-                names.append(str(pid))
+        names = [name_of(pid) for pid in stuck]
         return f"{way}: still running 10 s later: {', '.join(names)}"
     return None
 
