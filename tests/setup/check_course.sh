@@ -355,6 +355,18 @@ walker=${walk_targets[0]}
 rm -rf "$machine/course/build/$walker"
 COURSE="$machine/course/course" run 1 "cmake --preset $walker -DBUILD_TESTING=OFF" \
   "course: no build/$walker/walks.txt: configuring $walker made no list of its walks" MAKES_BUILDS= -- walks "$walker"
+# A build folder that an older version of the course configured, without the list of its walks,
+# is configured again, as it is (its tests kept).
+mkdir -p "$machine/course/build/$walker"
+printf "%s\n" op-calc >"$machine/course/build/$walker/programs.txt"
+: >"$machine/course/build/$walker/CMakeCache.txt"
+stdout="course: walking through the memory lessons on $walker
+course: the memory walks are in build/$walker/walks/: open build/$walker/walks/index.html in a browser
+course: 1 target(s) walked in N s"
+COURSE="$machine/course/course" run 0 "cmake --preset $walker
+cmake --build --preset $walker --target walk-traces --parallel $(share 1)
+cmake --build --preset $walker --target walks --parallel $(share 1)" "" MAKES_BUILDS=yes -- walks "$walker"
+rm -rf "$machine/course/build/$walker"
 COURSE="$machine/course/course" run 1 "" "course: no memory walks on '${no_walks[0]}': choose $(or_list "${walk_targets[@]}")" \
   -- walks "${no_walks[0]}"
 
