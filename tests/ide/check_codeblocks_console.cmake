@@ -12,6 +12,9 @@ cmake_minimum_required(VERSION 3.20)
 # fail(<words...>): stops the test with the words as its message.
 function(fail)
   string(JOIN "" text ${ARGN})
+  if(scratch)
+    file(REMOVE_RECURSE "${scratch}")
+  endif()
   message(FATAL_ERROR "${text}")
 endfunction()
 
@@ -26,6 +29,18 @@ set(command "${CMAKE_MATCH_1}")
 
 file(REMOVE_RECURSE "${WORK}")
 file(RELATIVE_PATH folder "${ROOT}" "${LESSON}")
+# Where the course itself lies in a folder whose path Code::Blocks cannot build in (a quote, say),
+# the copy that must build goes to a scratch folder of the system's, removed at the end.
+set(scratch "")
+set(good "${WORK}")
+if(WORK MATCHES "['\"`$%\\]|\\[\\[")
+  execute_process(COMMAND mktemp -d RESULT_VARIABLE status OUTPUT_VARIABLE scratch
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    fail("mktemp -d made no scratch folder (${status})")
+  endif()
+  set(good "${scratch}")
+endif()
 # copy_course(<folder>): what ./course reads, and the lesson, where they stand in the course.
 function(copy_course course)
   get_filename_component(parent "${course}/${folder}" DIRECTORY)
@@ -35,7 +50,7 @@ function(copy_course course)
   file(COPY "${LESSON}" DESTINATION "${parent}" PATTERN "bin" EXCLUDE PATTERN "obj" EXCLUDE
     PATTERN "build" EXCLUDE)
 endfunction()
-set(course "${WORK}/Kurs & (ü)/hier")
+set(course "${good}/Kurs & (ü)/hier")
 copy_course("${course}")
 file(MAKE_DIRECTORY "${WORK}/home")
 
@@ -89,6 +104,9 @@ list(GET refused 1 said)
 if(NOT status EQUAL 1 OR NOT said MATCHES "^[^\n]+\n$" OR EXISTS "${quoted}/${folder}/bin")
   fail("in ${quoted}, \"${command}\" ended with status ${status} and said\n${said}\n"
     "where it must build nothing and say why in one line, with status 1")
+endif()
+if(scratch)
+  file(REMOVE_RECURSE "${scratch}")
 endif()
 message(STATUS "\"${command}\", twice on a fresh install:\n  ${first}  ${second}"
   "and in a folder with a quote:\n  ${said}")
