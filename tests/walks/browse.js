@@ -184,7 +184,7 @@ async function tabOrder(page, where) {
     if (!document.getElementById("target").disabled) found.push("target");
     if (!document.getElementById("next").disabled) found.push("next");
     if (!document.getElementById("beside").disabled) found.push("beside");
-    for (const e of document.querySelectorAll("#source-box, #memory-pane, #map-pane, #output, #input")) {
+    for (const e of document.querySelectorAll("#source-box, #stack-section, #memory-pane, #map-pane, #output, #input")) {
       const style = getComputedStyle(e);
       if (e.offsetParent !== null && /(auto|scroll)/.test(style.overflowY) && e.scrollHeight > e.clientHeight + 1) found.push(e.id);
     }

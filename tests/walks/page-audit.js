@@ -346,6 +346,13 @@ function auditHere(plan) {
   problems.push(...fits(pictures.map(([id]) => document.getElementById(id)).filter(Boolean)));
   problems.push(...storyTold(t, index));
 
+  // The source keeps room to read it by, whatever else the left pane holds: 8 lines at least
+  // (or the whole file), which the call stack and the input and output give way to.
+  const sourceBox = document.getElementById("source-box");
+  const lineHeight = parseFloat(getComputedStyle(document.getElementById("source")).lineHeight);
+  if (sourceBox.offsetParent !== null && sourceBox.clientHeight < Math.min(8 * lineHeight, sourceBox.scrollHeight) - 1) {
+    problems.push(`the source shows ${(sourceBox.clientHeight / lineHeight).toFixed(1)} lines, not 8 at least`);
+  }
   // The newest output in view.
   const output = document.getElementById("output");
   if (output.scrollHeight > output.clientHeight + 1 && output.scrollTop + output.clientHeight < output.scrollHeight - 2) {
