@@ -6,6 +6,7 @@
 // anything else ends it with a line on standard error. A reference to measure against, not a
 // lesson.
 #include "console.h"
+#include "number_text.h"
 
 // op-calc's own table of operations, from op-calc's unit built into this program.
 typedef int (*OperationFunc)(int a, int b);
@@ -65,22 +66,8 @@ bool readNumber(int* number)
 
 void writeNumber(int number)
 {
-    char digits[8];
-    char* first = digits + sizeof digits;
-    *--first = '\0';
-    // The magnitude as unsigned, so that the most negative int is no exception.
-    unsigned int magnitude = static_cast<unsigned int>(number);
-    if (number < 0) {
-        magnitude = 0U - magnitude;
-    }
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (number < 0) {
-        *--first = '-';
-    }
-    consoleText(first);
+    char digits[numberTextSize];
+    consoleText(numberText(number, digits + sizeof digits));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "number_text.h"
+
 // op-calc's own table of operations, from op-calc's unit built into this program.
 typedef int (*OperationFunc)(int a, int b);
 extern OperationFunc operations[];
@@ -55,21 +57,10 @@ template <size_t size> void put(const char (&text)[size])
 
 void putNumber(int number)
 {
-    char digits[16];
-    char* first = digits + sizeof digits;
-    // The magnitude as unsigned, so that the most negative int is no exception.
-    unsigned int magnitude = static_cast<unsigned int>(number);
-    if (number < 0) {
-        magnitude = 0U - magnitude;
-    }
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (number < 0) {
-        *--first = '-';
-    }
-    put(first, static_cast<size_t>(digits + sizeof digits - first));
+    char digits[numberTextSize];
+    const char* first = numberText(number, digits + sizeof digits);
+    // (Its length, less the closing '\0'.)
+    put(first, static_cast<size_t>(digits + sizeof digits - 1 - first));
 }
 
 bool isBlank(char c)

@@ -391,6 +391,19 @@ function(course_lesson_dir variable program)
   set(${variable} "${folder}" PARENT_SCOPE)
 endfunction()
 
+# course_lesson_dirs(<variable>): every program's lesson folder, in course order, as one argument
+# of a test's command (-DLESSONS=...): joined with $<SEMICOLON>, which the command keeps whole.
+function(course_lesson_dirs variable)
+  get_property(programs GLOBAL PROPERTY COURSE_PROGRAMS)
+  set(lessons "")
+  foreach(program IN LISTS programs)
+    course_lesson_dir(lesson ${program})
+    list(APPEND lessons "${lesson}")
+  endforeach()
+  list(JOIN lessons "$<SEMICOLON>" lessons)
+  set(${variable} "${lessons}" PARENT_SCOPE)
+endfunction()
+
 # course_use_lesson(<target> <program> [UNIT])
 # <target> (a test, the fuzz target, the yardstick) takes in the code of the lesson of <program>,
 # with the lesson's main renamed lessonMain, so that <target> brings main itself and the lesson

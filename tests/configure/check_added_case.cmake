@@ -6,14 +6,7 @@
 # taken away again must be gone from the tests after the next build.
 #   cmake -DSOURCE=<course> -DWORK=<folder> -DNINJA=<ninja> -P check_added_case.cmake
 cmake_minimum_required(VERSION 3.20)
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-file(GLOB top RELATIVE "${SOURCE}" "${SOURCE}/*")
-foreach(entry IN LISTS top)
-  if(NOT entry MATCHES "^(build|\\.git)$")
-    file(COPY "${SOURCE}/${entry}" DESTINATION "${WORK}/course")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/copy_course.cmake")
 set(build "${WORK}/build")
 set(lesson "${WORK}/course/02-IDE&Enviroment/Source_vscode")
 

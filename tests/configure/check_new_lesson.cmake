@@ -6,14 +6,7 @@
 # With both ON the lesson must configure and get its tests; with either OFF the configure step
 # must stop and name the lesson and the file it lacks.
 cmake_minimum_required(VERSION 3.20)
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-file(GLOB top RELATIVE "${SOURCE}" "${SOURCE}/*")
-foreach(entry IN LISTS top)
-  if(NOT entry MATCHES "^(build|\\.git)$")
-    file(COPY "${SOURCE}/${entry}" DESTINATION "${WORK}/course")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/copy_course.cmake")
 
 set(lesson "${WORK}/course/40-NewLesson/Sources")
 file(WRITE "${lesson}/main.cpp" "#include <cstdio>\n\nint main()\n{\n    puts(\"new\");\n    return 0;\n}\n")

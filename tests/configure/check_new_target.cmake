@@ -7,14 +7,7 @@
 # the settings, naming the file and the line.
 #   cmake -DSOURCE=<course> -DWORK=<folder> -DNINJA=<ninja> -P check_new_target.cmake
 cmake_minimum_required(VERSION 3.20)
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-file(GLOB top RELATIVE "${SOURCE}" "${SOURCE}/*" "${SOURCE}/.*")
-foreach(entry IN LISTS top)
-  if(NOT entry MATCHES "^(build|\\.git|\\.|\\.\\.)$")
-    file(COPY "${SOURCE}/${entry}" DESTINATION "${WORK}/course")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/copy_course.cmake")
 set(course "${WORK}/course")
 set(wrong "")
 
