@@ -142,7 +142,7 @@ foreach(name IN LISTS TOUR_PROGRAMS)
   endif()
   # A lesson with memory to show has a walk: the same program stepped through line by line.
   if(EXISTS "${lesson}/memory-walk.py")
-    say("(step through ${name} line by line, its memory drawn at every step: ./course walks, then open build/default/walks/${name}.html)")
+    say("(step through ${name} line by line, its memory drawn at every step: ./course walk ${name}, which opens its page, build/default/walks/${name}.html)")
   endif()
 endforeach()
 say("")
