@@ -182,6 +182,14 @@ function showTable() {
       element("td", { class: "size" }, `${variable.size} byte${variable.size === 1 ? "" : "s"}`));
     rows.push(row);
   }
+  // A table of headings alone would look broken: say why it is empty.
+  if (rows.length === 1) {
+    const none = element("tr", { class: "none" });
+    none.append(element("td", { colspan: 5 }, current.stack.length
+      ? "none at this step: no function on the stack has variables of its own, and the lesson has no globals"
+      : "none: the program has ended, and its variables with it"));
+    rows.push(none);
+  }
   table.replaceChildren(...rows);
 }
 

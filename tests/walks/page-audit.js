@@ -393,6 +393,10 @@ function auditHere(plan) {
     const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
     if (tops.size > 1) problems.push(`the table squeezes ${JSON.stringify(cell.textContent)} into a narrow column (${tops.size} lines)`);
   }
+  // A table without variables says why, rather than showing its headings alone.
+  if (!document.querySelector("#values tr[data-name]") && !/^none/.test(document.querySelector("#values tr.none")?.textContent || "")) {
+    problems.push("the table of the variables is empty and does not say why");
+  }
 
   if (other) {
     problems.push(...sideBySideHolds(t, index, other));
