@@ -49,6 +49,8 @@ import framed_runner
 PLACE = "@SOCKET@"
 # How long the emulator may take to open its socket on a loaded machine.
 START_LIMIT = 60
+# How long gdb may still talk once the emulator has gone (hear_out_gdb).
+GDB_LAST_WORDS = 5
 
 
 def fail(message):
@@ -95,6 +97,7 @@ def relay(stub, line=None):
             elif key.fileobj == stub:
                 data = stub.recv(65536)
                 if not data:
+                    hear_out_gdb()
                     return
                 if line is not None:
                     line.read()  # what the program wrote before it stopped, first
@@ -111,6 +114,19 @@ def relay(stub, line=None):
             if line is not None and line.ended and not line.told and not protocol.awaiting_ack:
                 line.told = True
                 os.write(1, line.exit_packet())
+
+
+def hear_out_gdb():
+    """Once the emulator has closed its stub, what gdb still sends, until gdb closes its pipe or
+    for GDB_LAST_WORDS seconds: the emulator's last packet is often "the program has exited", and
+    gdb acknowledges it before it reads it. A pipe closed before that write fails it, and gdb
+    then takes the target for lost, not for ended, and knows no exit status."""
+    deadline = time.monotonic() + GDB_LAST_WORDS
+    selector = selectors.DefaultSelector()
+    selector.register(0, selectors.EVENT_READ)
+    while (left := deadline - time.monotonic()) > 0:
+        if selector.select(left) and not os.read(0, 65536):
+            return
 
 
 class Protocol:
