@@ -4,19 +4,35 @@
 #   format-check   fails if a source strays from .clang-format's style
 #   format         rewrites the sources in that style
 # Both analysers read compile_commands.json, which the presets ask for. None takes the terminal:
-# one build can run them side by side, each one's output shown when it ends (./course test-clang
-# does).
+# one build can run them side by side, each one's output shown when it ends.
+#
+# With COURSE_ANALYSIS_TESTS (the clang preset's), each is a test too (label analysis), so that
+# ./course test-clang runs them beside its other tests rather than after them all: they only read
+# the sources and the build's list of units.
 include_guard(GLOBAL)
+option(COURSE_ANALYSIS_TESTS "Run clang-tidy, cppcheck and the format check as tests too" OFF)
+# course_analysis(<name> <processors> <what it does> <command...> [AS_TEST <its arguments there...>]):
+# the target <name>, and the test analysis.<name> where the build has them, which takes the
+# arguments after AS_TEST as well and <processors> of the suite's jobs.
+function(course_analysis name processors comment)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "AS_TEST")
+  add_custom_target(${name} COMMAND ${arg_UNPARSED_ARGUMENTS} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    VERBATIM COMMENT "${comment}")
+  if(COURSE_ANALYSIS_TESTS)
+    add_test(NAME analysis.${name} COMMAND ${arg_UNPARSED_ARGUMENTS} ${arg_AS_TEST}
+      WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+    set_tests_properties(analysis.${name} PROPERTIES LABELS analysis PROCESSORS ${processors})
+  endif()
+endfunction()
 
 # Only the course's own units, not GoogleTest's: the path of the tree, as a regular expression.
 string(REGEX REPLACE "([][+.*()^$?|\\\\{}])" "\\\\\\1" _course_root_regex "${PROJECT_SOURCE_DIR}/")
 
 find_program(COURSE_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
 if(COURSE_RUN_CLANG_TIDY)
-  add_custom_target(clang-tidy
-    COMMAND "${COURSE_RUN_CLANG_TIDY}" -quiet -p "${CMAKE_BINARY_DIR}" "^${_course_root_regex}"
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM
-    COMMENT "clang-tidy over the course's units")
+  # (As a test, with its share of the suite's jobs: by itself it takes every core.)
+  course_analysis(clang-tidy 2 "clang-tidy over the course's units"
+    "${COURSE_RUN_CLANG_TIDY}" -quiet -p "${CMAKE_BINARY_DIR}" "^${_course_root_regex}" AS_TEST -j 2)
 endif()
 
 # cppcheck's checks: warning, style, performance and portability. Not enabled:
@@ -26,13 +42,10 @@ endif()
 #   information    - notes about system headers cppcheck did not open, not faults.
 find_program(COURSE_CPPCHECK NAMES cppcheck)
 if(COURSE_CPPCHECK)
-  add_custom_target(cppcheck
-    COMMAND "${COURSE_CPPCHECK}" "--project=${CMAKE_BINARY_DIR}/compile_commands.json"
-            "-i/usr/src" --std=c++${CMAKE_CXX_STANDARD} --enable=warning,style,performance,portability
-            --inline-suppr "--suppressions-list=${PROJECT_SOURCE_DIR}/.cppcheck-suppressions"
-            --error-exitcode=1 -q
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM
-    COMMENT "cppcheck over the course's units")
+  course_analysis(cppcheck 1 "cppcheck over the course's units"
+    "${COURSE_CPPCHECK}" "--project=${CMAKE_BINARY_DIR}/compile_commands.json" "-i/usr/src" --std=c++${CMAKE_CXX_STANDARD} --enable=warning,style,performance,portability
+    --inline-suppr "--suppressions-list=${PROJECT_SOURCE_DIR}/.cppcheck-suppressions"
+    --error-exitcode=1 -q)
 endif()
 
 find_program(COURSE_CLANG_FORMAT NAMES clang-format clang-format-14)
@@ -40,10 +53,8 @@ if(COURSE_CLANG_FORMAT)
   file(GLOB_RECURSE _course_sources "${PROJECT_SOURCE_DIR}/*.cpp" "${PROJECT_SOURCE_DIR}/*.h")
   # Leave out build folders, the course's or a student's inside a lesson folder.
   list(FILTER _course_sources EXCLUDE REGEX "^${_course_root_regex}(.*/)?build/")
-  add_custom_target(format-check
-    COMMAND "${COURSE_CLANG_FORMAT}" --dry-run --Werror ${_course_sources}
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM
-    COMMENT "Checking that every source follows .clang-format")
+  course_analysis(format-check 1 "Checking that every source follows .clang-format"
+    "${COURSE_CLANG_FORMAT}" --dry-run --Werror ${_course_sources})
   add_custom_target(format
     COMMAND "${COURSE_CLANG_FORMAT}" -i ${_course_sources}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM

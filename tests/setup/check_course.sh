@@ -232,9 +232,6 @@ course: install them, then run ./course again: sudo apt-get install chromium" \
 # A step that fails ends the command with its status, and no later step runs.
 machine failing "$debian" "$test_packages
 $(packages test-clang)"
-run 8 "cmake --workflow --preset test-clang
-cmake --build --preset clang --target clang-tidy cppcheck format-check fuzz -- -k 0" "" \
-  CMAKE_FAILS=clang-tidy -- test-clang
 run 8 "cmake --workflow --preset test-clang" "" CMAKE_FAILS=test-clang -- test-clang
 run 8 "cmake --workflow --preset test" "" CMAKE_FAILS=test -- test
 
