@@ -11,17 +11,19 @@
 # the sources and the build's list of units.
 include_guard(GLOBAL)
 option(COURSE_ANALYSIS_TESTS "Run clang-tidy, cppcheck and the format check as tests too" OFF)
-# course_analysis(<name> <processors> <what it does> <command...> [AS_TEST <its arguments there...>]):
-# the target <name>, and the test analysis.<name> where the build has them, which takes the
-# arguments after AS_TEST as well and <processors> of the suite's jobs.
-function(course_analysis name processors comment)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "AS_TEST")
+# course_analysis(<name> <what it does> <command...> [AS_TEST <its arguments there...>]): the
+# target <name>, and the test analysis.<name> where the build has them, which takes the
+# arguments after AS_TEST as well. (Each is started before the other tests: started last,
+# clang-tidy alone was the suite's last minutes. It holds one of the suite's jobs, whatever it
+# runs: CTest starts a test that wants more only when that many are free at once, at the end.)
+function(course_analysis name comment)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "AS_TEST")
   add_custom_target(${name} COMMAND ${arg_UNPARSED_ARGUMENTS} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     VERBATIM COMMENT "${comment}")
   if(COURSE_ANALYSIS_TESTS)
     add_test(NAME analysis.${name} COMMAND ${arg_UNPARSED_ARGUMENTS} ${arg_AS_TEST}
       WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
-    set_tests_properties(analysis.${name} PROPERTIES LABELS analysis PROCESSORS ${processors})
+    set_tests_properties(analysis.${name} PROPERTIES LABELS analysis COST 1000)
   endif()
 endfunction()
 
@@ -30,9 +32,9 @@ string(REGEX REPLACE "([][+.*()^$?|\\\\{}])" "\\\\\\1" _course_root_regex "${PRO
 
 find_program(COURSE_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
 if(COURSE_RUN_CLANG_TIDY)
-  # (As a test, with its share of the suite's jobs: by itself it takes every core.)
-  course_analysis(clang-tidy 2 "clang-tidy over the course's units"
-    "${COURSE_RUN_CLANG_TIDY}" -quiet -p "${CMAKE_BINARY_DIR}" "^${_course_root_regex}" AS_TEST -j 2)
+  # (As a test, three units at a time: by itself it takes every core.)
+  course_analysis(clang-tidy "clang-tidy over the course's units"
+    "${COURSE_RUN_CLANG_TIDY}" -quiet -p "${CMAKE_BINARY_DIR}" "^${_course_root_regex}" AS_TEST -j 3)
 endif()
 
 # cppcheck's checks: warning, style, performance and portability. Not enabled:
@@ -42,7 +44,7 @@ endif()
 #   information    - notes about system headers cppcheck did not open, not faults.
 find_program(COURSE_CPPCHECK NAMES cppcheck)
 if(COURSE_CPPCHECK)
-  course_analysis(cppcheck 1 "cppcheck over the course's units"
+  course_analysis(cppcheck "cppcheck over the course's units"
     "${COURSE_CPPCHECK}" "--project=${CMAKE_BINARY_DIR}/compile_commands.json" "-i/usr/src" --std=c++${CMAKE_CXX_STANDARD} --enable=warning,style,performance,portability
     --inline-suppr "--suppressions-list=${PROJECT_SOURCE_DIR}/.cppcheck-suppressions"
     --error-exitcode=1 -q)
@@ -53,7 +55,7 @@ if(COURSE_CLANG_FORMAT)
   file(GLOB_RECURSE _course_sources "${PROJECT_SOURCE_DIR}/*.cpp" "${PROJECT_SOURCE_DIR}/*.h")
   # Leave out build folders, the course's or a student's inside a lesson folder.
   list(FILTER _course_sources EXCLUDE REGEX "^${_course_root_regex}(.*/)?build/")
-  course_analysis(format-check 1 "Checking that every source follows .clang-format"
+  course_analysis(format-check "Checking that every source follows .clang-format"
     "${COURSE_CLANG_FORMAT}" --dry-run --Werror ${_course_sources})
   add_custom_target(format
     COMMAND "${COURSE_CLANG_FORMAT}" -i ${_course_sources}
