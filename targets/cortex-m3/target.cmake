@@ -30,10 +30,11 @@ set(COURSE_GDB "${COURSE_TOOL_gdb-multiarch}")
 set(COURSE_GDB_BOARD sh "${COURSE_SHARED_DIR}/host/gdb-stub" ${COURSE_BOARD} -S
   -gdb unix:@SOCKET@,server=on,wait=off -kernel)
 # The board halted, its gdb stub waiting on a port of this machine, as the VS Code task "board:
-# start" starts it. Only this machine can reach the stub (localhost), and QEMU says "QEMU waiting
-# for connection" once the port is its own, which is when VS Code may connect gdb; a port already
-# taken ends QEMU at once, with one line that says so.
-set(COURSE_GDB_PORT_BOARD ${COURSE_BOARD} -S -chardev socket,id=gdb,host=localhost,port=<port>,server=on,wait=on
+# start" starts it. Only this machine can reach the stub (127.0.0.1, the loopback address: the
+# name localhost needs an /etc/hosts, which a minimal system may lack), and QEMU says "QEMU
+# waiting for connection" once the port is its own, which is when VS Code may connect gdb; a port
+# already taken ends QEMU at once, with one line that says so.
+set(COURSE_GDB_PORT_BOARD ${COURSE_BOARD} -S -chardev socket,id=gdb,host=127.0.0.1,port=<port>,server=on,wait=on
   -gdb chardev:gdb -kernel)
 
 # The board's memories, as toolchain.cmake hands them to the linker (__flash, __ram and their

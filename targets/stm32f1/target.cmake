@@ -31,7 +31,7 @@ set(COURSE_GDB_BOARD sh "${COURSE_SHARED_DIR}/host/run-emulator" ${COURSE_BOARD}
 # real board's ST-Link (port 3333): the debugger tests over a port start it so, and the IDE test's
 # stand-in for OpenOCD.
 set(COURSE_GDB_PORT_BOARD ${COURSE_BOARD} -monitor none -serial none -S
-  -chardev socket,id=gdb,host=localhost,port=<port>,server=on,wait=on -gdb chardev:gdb -kernel)
+  -chardev socket,id=gdb,host=127.0.0.1,port=<port>,server=on,wait=on -gdb chardev:gdb -kernel)
 # A real board through an ST-Link: the configuration files that OpenOCD is given (interface, then
 # target) by the VS Code launches that debug the board; flash-stlink beside this file, a script a
 # student may run alone, names the same two itself.

@@ -2,7 +2,7 @@
 """on_port.py <board command...> -- <gdb command...>: a debugger session over a TCP port, as gdb
 meets a real board's probe (OpenOCD waits for gdb on port 3333): the board is started first,
 halted, its gdb stub listening on a free port of this machine, then gdb, which connects with
-"target remote localhost:<port>". "<port>" in either command stands for the port. gdb's output
+"target remote 127.0.0.1:<port>". "<port>" in either command stands for the port. gdb's output
 and status are this script's; the board ends with the session (or is ended then).
 
 A port is picked free, but another test may take it before the board does: then the board ends

@@ -592,7 +592,7 @@ def check_board(lesson):
         if terminal is None:
             raise Failed(f"launch.json: {name!r}: its pre-launch task {config['preLaunchTask']!r} is no background task")
         program = lesson.program(config)
-        gdb = [lesson.gdb, "-nx", "-batch", "-ex", f"target remote localhost:{port}",
+        gdb = [lesson.gdb, "-nx", "-batch", "-ex", f"target remote 127.0.0.1:{port}",
                *gdb_breaks(config), "-ex", "continue", program]
         session = subprocess.run(gdb, cwd=lesson.folder, capture_output=True, text=True,
                                  timeout=TASK_SECONDS, check=False)
@@ -612,7 +612,7 @@ def check_board(lesson):
         for how in ("Ctrl+C in its terminal", "SIGHUP", "SIGTERM", "its terminal closed"):
             port = free_port()
             terminal = lesson.run(label, port=port, dependencies=False)
-            gdb = [lesson.gdb, "-nx", "-batch", "-ex", f"target remote localhost:{port}",
+            gdb = [lesson.gdb, "-nx", "-batch", "-ex", f"target remote 127.0.0.1:{port}",
                    "-ex", "info registers pc", "-ex", "disconnect", program]
             answer = subprocess.run(gdb, capture_output=True, text=True, timeout=TASK_SECONDS, check=False)
             if not re.search(r"^pc +0x[0-9a-f]+", answer.stdout, re.M):
@@ -666,7 +666,7 @@ def check_openocd(lesson, board):
             if terminal.process.poll() is not None:
                 break
             time.sleep(0.05)
-        gdb = [lesson.gdb, "-nx", "-batch", "-ex", f"target remote localhost:{port}", "-ex", "load",
+        gdb = [lesson.gdb, "-nx", "-batch", "-ex", f"target remote 127.0.0.1:{port}", "-ex", "load",
                *post_launch(config), "-ex", "continue", program]
         session = subprocess.run(gdb, cwd=lesson.folder, capture_output=True, text=True,
                                  timeout=TASK_SECONDS, check=False)
