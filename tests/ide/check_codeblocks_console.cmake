@@ -55,6 +55,8 @@ copy_course("${course}")
 file(MAKE_DIRECTORY "${WORK}/home")
 
 # run_readme(<variable> [<course>]): the command, from the course's root, as a student types it.
+# (A few seconds on an idle machine, over a minute on one loaded fifteen times over; the first-start
+# dialog that nobody sees would wait for ever, which the limit turns into a failure.)
 function(run_readme variable)
   set(root "${course}")
   if(ARGN)
@@ -63,7 +65,7 @@ function(run_readme variable)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
       --unset=XAUTHORITY "HOME=${WORK}/home" sh -c "${command}"
     WORKING_DIRECTORY "${root}" INPUT_FILE /dev/null OUTPUT_VARIABLE out ERROR_VARIABLE err
-    RESULT_VARIABLE status TIMEOUT 120)
+    RESULT_VARIABLE status TIMEOUT 180)
   if(ARGN)
     set(${variable} "${status}" "${out}${err}" PARENT_SCOPE)
     return()
