@@ -214,6 +214,32 @@ def main():
             problems.append(problem)
         else:
             print(f"ok: {case}: {line}")
+    # In the course's dev container without the board's port (or USB device): one line that says
+    # so and names the command to run on the host, with the image where the host has it (here a
+    # Windows host's folder, with its own separator and a blank).
+    if image is not None:
+        host = "C:\\Users\\Ann Lee\\course"
+        root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        inside = os.path.relpath(os.path.abspath(image), root)
+        on_host = os.path.abspath(image) if inside.startswith("..") else host + "\\" + inside.replace("/", "\\")
+        words = []
+        for part in expected:
+            part = part.replace("<image>", on_host)
+            words.append(f'"{part}"' if re.search(r'[\s"]', part) or not part else part)
+        command = f"{args.tool} {' '.join(words)}"
+        case_env = dict({k: v for k, v in env.items() if k != "COURSE_FLASH_PORT"},
+                        COURSE_SERIAL_PORTS="/nonexistent/tty*", COURSE_USB_DEVICES="/nonexistent/usb",
+                        COURSE_DEV_CONTAINER="true", COURSE_HOST_FOLDER=host)
+        done = flash(args, case_env)
+        said = (done.stdout + done.stderr).decode(errors="replace")
+        lines = said.splitlines()
+        if (done.returncode != 1 or len(lines) != 1 or "this container has no" not in lines[0]
+                or not lines[0].endswith(f" {on_host} from the host instead: {command}")):
+            problems.append(f"in the dev container without the board: flash {args.program} ended with status "
+                            f"{done.returncode} and said\n{said}\ninstead of status 1 and one line ending\n"
+                            f"  {on_host} from the host instead: {command}")
+        else:
+            print(f"ok: in the dev container without the board: {lines[0]}")
     if problems:
         sys.exit("check_flash.py: " + "\n".join(problems))
 
