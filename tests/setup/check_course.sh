@@ -415,7 +415,7 @@ COURSE="$machine/course/course" run 1 "" "course: usage: ./course walk <program>
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-clang|$(printf 'test-%s|' "${others[@]}")test-sanitize|bench, ./course walks [<target>...], ./course walk <program> [<target>...] [--input <file>], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course codeblocks <program> [<target>], ./course lint [<file>...], ./course install|packages <command>..., or ./course suites)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test-container|test|test-clang|$(printf 'test-%s|' "${others[@]}")test-sanitize|bench, ./course walks [<target>...], ./course walk <program> [<target>...] [--input <file>], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course codeblocks <program> [<target>], ./course lint [<file>...], ./course install|packages <command>..., or ./course suites)" -- tests
 
 # The course itself: the programs ./course run lists before anything is built are the ones a
 # build makes (its programs.txt), in the same order.
