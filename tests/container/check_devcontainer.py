@@ -7,7 +7,8 @@ test, ./course test-container, builds and runs it; this checks what no run there
   the container's extensions (VS Code installs only those in a container: a launch of a type
   without its extension does not start);
 - the port of the walks' pages that the container tells ./course (COURSE_PAGES_PORT) is the
-  port it forwards, and the container says it is the course's (COURSE_DEV_CONTAINER);
+  port it forwards, and the container says it is the course's (COURSE_DEV_CONTAINER) and where
+  the host and the container have its folder;
 - the Dockerfile it builds starts from Debian 12 and makes the student uid 1000, the user that
   the container runs as.
 """
@@ -53,6 +54,10 @@ def main():
     environment = config.get("containerEnv", {})
     if environment.get("COURSE_DEV_CONTAINER") != "true":
         problems.append("devcontainer.json does not set COURSE_DEV_CONTAINER to true")
+    for name, value in (("COURSE_HOST_FOLDER", "${localWorkspaceFolder}"),
+                        ("COURSE_CONTAINER_FOLDER", "${containerWorkspaceFolder}")):
+        if environment.get(name) != value:
+            problems.append(f"devcontainer.json sets {name} to {environment.get(name)}, not {value}")
     port = environment.get("COURSE_PAGES_PORT")
     if not port or int(port) not in config.get("forwardPorts", []):
         problems.append(f"devcontainer.json gives ./course the pages' port {port}, but forwards {config.get('forwardPorts')}")

@@ -229,7 +229,7 @@ def main():
         command = f"{args.tool} {' '.join(words)}"
         case_env = dict({k: v for k, v in env.items() if k != "COURSE_FLASH_PORT"},
                         COURSE_SERIAL_PORTS="/nonexistent/tty*", COURSE_USB_DEVICES="/nonexistent/usb",
-                        COURSE_DEV_CONTAINER="true", COURSE_HOST_FOLDER=host)
+                        COURSE_DEV_CONTAINER="true", COURSE_HOST_FOLDER=host, COURSE_CONTAINER_FOLDER=root)
         done = flash(args, case_env)
         said = (done.stdout + done.stderr).decode(errors="replace")
         lines = said.splitlines()

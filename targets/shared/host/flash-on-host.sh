@@ -4,7 +4,8 @@
 # USB port of the host is there only when the container was given it (the README's dev container
 # section). Without it, flash_on_host <what is missing> <image> <command...> says so in one line,
 # with the command that writes the image from the host, the image named as the host sees it (the
-# build folder lies in the course's folder on the host, COURSE_HOST_FOLDER), and fails.
+# build folder lies in the course's folder, which the host has as COURSE_HOST_FOLDER and the
+# container as COURSE_CONTAINER_FOLDER), and fails.
 in_dev_container() {
   [ "${COURSE_DEV_CONTAINER:-}" = true ]
 }
@@ -12,10 +13,11 @@ flash_on_host() {
   missing=$1
   image=$2
   shift 2
-  course=$(cd "$(dirname "$0")/../.." && pwd)
-  image=$(cd "$(dirname "$image")" && pwd)/$(basename "$image")
+  course=$(cd "$(dirname "$0")/../.." && pwd -P)
+  shared=$(cd "${COURSE_CONTAINER_FOLDER:-/nonexistent}" 2>/dev/null && pwd -P) || shared=""
+  image=$(cd "$(dirname "$image")" && pwd -P)/$(basename "$image")
   host=${COURSE_HOST_FOLDER:-}
-  if [ -n "$host" ] && [ "${image#"$course"/}" != "$image" ]; then
+  if [ -n "$host" ] && [ "$course" = "$shared" ] && [ "${image#"$course"/}" != "$image" ]; then
     inside=${image#"$course"/}
     case $host in
       # A Windows host's folder (C:\Users\...) takes its own separator.
