@@ -37,7 +37,11 @@ async function seen(browser, where, name, errors, shot) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   page.on("pageerror", (error) => errors.push(`${where}: ${error}`));
   page.on("console", (message) => {
-    if (message.type() === "error") errors.push(`${where}: ${message.text()}`);
+    // (Served, the browser asks for the site's icon too, which the pages do not have: that one
+    // missing file is no fault of the page.)
+    if (message.type() === "error" && !/\/favicon\.ico$/.test(message.location().url || "")) {
+      errors.push(`${where}: ${message.text()} (${message.location().url})`);
+    }
   });
   const answer = await page.goto(where);
   if (answer && !answer.ok()) errors.push(`${where}: status ${answer.status()}`);
