@@ -10,19 +10,10 @@ include("${CMAKE_CURRENT_LIST_DIR}/copy_course.cmake")
 
 set(lesson "${WORK}/course/40-NewLesson/Sources")
 file(WRITE "${lesson}/main.cpp" "#include <cstdio>\n\nint main()\n{\n    puts(\"new\");\n    return 0;\n}\n")
-# (The \${...} written out is the new file's own.)
-# cmake-lint: disable=W0106
-file(WRITE "${lesson}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
-project(new-lesson LANGUAGES CXX)
-include(\"\${CMAKE_CURRENT_LIST_DIR}/../../cmake/Course.cmake\" OPTIONAL RESULT_VARIABLE course)
-if(NOT course)
-  message(FATAL_ERROR \"This lesson builds with the course's settings, which must be at \"
-    \"../../cmake/Course.cmake from its folder: configure it where it stands in the course.\")
-endif()
-
-add_executable(new-lesson main.cpp)
-course_program(new-lesson)
-")
+# Its CMakeLists.txt is a one-program lesson's, with the program's name changed.
+file(READ "${WORK}/course/WordToUart/Sources/CMakeLists.txt" lists)
+string(REPLACE "uart-bytes" "new-lesson" lists "${lists}")
+file(WRITE "${lesson}/CMakeLists.txt" "${lists}")
 if(README)
   file(WRITE "${lesson}/README.md" "# new-lesson\n\n## Sample Output\n\n```text\nnew\n```\n")
 endif()
