@@ -26,7 +26,8 @@
 #                     program's image (the consoles, the short strerror, the output check), host/
 #                     runs on this machine (the emulator's runners, gdb's stub and connection),
 #                     cmake/ is read by the course's CMake for a target (a board's console, on
-#                     its UART or not).
+#                     its UART or not), include/ gives the C++ names of the C headers (<cstdio>)
+#                     to a C library that ships the C headers only.
 # The presets come from the folders (write-presets.cmake writes targets/presets.json, which
 # ./course keeps current and the test configure.presets-current holds to them): a target added by
 # copying a folder and editing its target.cmake has its presets and its suite.

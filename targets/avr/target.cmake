@@ -7,8 +7,8 @@ set(COURSE_BUILD_TYPE MinSizeRel)
 set(COURSE_TARGET_CXX_STANDARD 14)
 set(COURSE_SIZE "${COURSE_TOOL_avr-size}")
 # The lessons include the C++ names of the C headers (<cstdio>), which avr-libc does not ship:
-# include/ gives them, each the C header itself.
-set(COURSE_INCLUDE_DIRECTORIES "${COURSE_TARGET_DIR}/include")
+# targets/shared/include/ gives them, each the C header itself.
+set(COURSE_INCLUDE_DIRECTORIES "${COURSE_SHARED_DIR}/include")
 
 # The console is the board's one UART (targets/shared/cmake/uart-console.cmake, on the driver
 # uart.cpp), which run-on-uno (beside this file) connects to this machine's standard streams (the

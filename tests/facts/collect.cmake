@@ -37,6 +37,13 @@ fact(student "${probe}" "Student: ([0-9]+)" "size of Student")
 fact(readings "${probe}" "readings: ([0-9 ]+)\n" "readings")
 fact(library "${probe}" "library: ([^\n]+)\n" "C library")
 fact(memory "${probe}" "word in memory: ([0-9A-F ]+)\n" "word's bytes in memory")
+# The harness's facts of int (TARGET_, harness/target.cmake.in), which the case scripts use, are
+# the target's own.
+fact(int_alignment "${probe}" "int alignment: ([0-9]+)" "alignment of int")
+if(NOT int STREQUAL TARGET_INT_SIZE OR NOT int_alignment STREQUAL TARGET_INT_ALIGN)
+  message(FATAL_ERROR "The tests take an int of ${TARGET_INT_SIZE} bytes aligned to ${TARGET_INT_ALIGN}, "
+    "but the target's is ${int} bytes aligned to ${int_alignment}")
+endif()
 string(REPLACE " " ", " readings "${readings}")
 
 run(sizes "${INT_SIZES}" "")
