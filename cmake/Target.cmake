@@ -141,7 +141,9 @@
 #                                on this target, one a list item (no "|" in them), shown with every
 #                                walk. Default: none.
 #   COURSE_MEMORIES              a board's memories, as its linker lays the image out on them (and
-#                                its registers, where the lesson's data lies near them): one
+#                                its registers, where the lesson's data lies near them; with
+#                                picolibc, the course hands its "flash" and "RAM" to the linker
+#                                as __flash and __ram, the one place they are given): one
 #                                "<name> <first address> <size in bytes>" a memory, the name maybe
 #                                of several words, the addresses as gdb shows them, as
 #                                set(COURSE_MEMORIES "flash 0x00000000 0x400000"
@@ -484,6 +486,25 @@ if(DEFINED COURSE_UART)
   endforeach()
 endif()
 
+# A board built with picolibc: its linker script lays the image out on the memories that the
+# symbols __flash and __ram (and their sizes) name. They are the flash and the RAM of the board's
+# COURSE_MEMORIES, so that the board's memory map is given once, in its target.cmake, for the
+# linker and the memory walks' map alike.
+set(COURSE_LINKER_MEMORIES "")
+if(CMAKE_CXX_FLAGS MATCHES "picolibc")
+  foreach(_memory IN LISTS COURSE_MEMORIES)
+    if(_memory MATCHES "^(flash|RAM) ([0-9a-fA-Fx]+) ([0-9a-fA-Fx]+)$")
+      string(TOLOWER "__${CMAKE_MATCH_1}" _symbol)
+      list(APPEND COURSE_LINKER_MEMORIES "-Wl,--defsym=${_symbol}=${CMAKE_MATCH_2}"
+        "-Wl,--defsym=${_symbol}_size=${CMAKE_MATCH_3}")
+    endif()
+  endforeach()
+  if(NOT COURSE_LINKER_MEMORIES MATCHES "__flash=.*__ram=|__ram=.*__flash=")
+    message(FATAL_ERROR "${COURSE_TARGET_DIR}/target.cmake: COURSE_MEMORIES names no \"flash <first address> <size>\" "
+      "and \"RAM <first address> <size>\", which picolibc's linker script lays the image out on")
+  endif()
+endif()
+
 # course_platform_program(<target>): what the target adds to each executable.
 function(course_platform_program target)
   if(COURSE_IMAGE_SOURCES)
@@ -501,7 +522,7 @@ function(course_platform_program target)
     course_uart_console(${target} "${COURSE_UART_DRIVER}")
   endif()
   if(CMAKE_SYSTEM_NAME STREQUAL "Generic")
-    target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
+    target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map" ${COURSE_LINKER_MEMORIES})
   endif()
 endfunction()
 
