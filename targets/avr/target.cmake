@@ -1,4 +1,5 @@
-# The ATmega328P board's settings, one set() each (cmake/Target.cmake says what each one means).
+# The ATmega328P board's settings, one set() each (cmake/target-settings.cmake says what each one
+# means).
 set(COURSE_TARGET_NAME "ATmega328P")
 set(COURSE_DESCRIPTION "ATmega328P images for QEMU's uno board (an Arduino Uno), built for size")
 # Built for size, as flash is what a small part runs out of first (toolchain.cmake's flags).

@@ -1,4 +1,5 @@
-# The Cortex-M3 board's settings, one set() each (cmake/Target.cmake says what each one means).
+# The Cortex-M3 board's settings, one set() each (cmake/target-settings.cmake says what each one
+# means).
 set(COURSE_TARGET_NAME "Cortex-M3")
 set(COURSE_DESCRIPTION "Cortex-M3 images for QEMU's mps2-an385 board, built for size")
 # Built for size, as flash is what a small part runs out of first (toolchain.cmake's flags).

@@ -1,4 +1,5 @@
-# The STM32F1 board's settings, one set() each (cmake/Target.cmake says what each one means).
+# The STM32F1 board's settings, one set() each (cmake/target-settings.cmake says what each one
+# means).
 set(COURSE_TARGET_NAME "STM32F1")
 set(COURSE_DESCRIPTION "STM32F1 (Cortex-M3) images for QEMU's stm32vldiscovery board, built for size")
 # Built for size, as on the Cortex-M3 (toolchain.cmake's flags).

@@ -138,7 +138,9 @@ set(cases
   "a setting read before it is given|target.cmake|set(COURSE_RUNNER \${COURSE_BOARD})|target.cmake:${last}: \\\${COURSE_BOARD}: a setting's words may name"
   "another variable|target.cmake|set(COURSE_RUNNER \"\$ENV{HOME}/runner\")|target.cmake:${last}: \\\$ENV{HOME}: a setting's words may name"
   "a program of no packages file|target.cmake|set(COURSE_GDB \"\${COURSE_TOOL_gdb-multiarch}\")|target.cmake:${last}: gdb-multiarch is no program of its packages file"
-  "a cached setting|target.cmake|set(COURSE_NEWLINE CRLF CACHE STRING \"\")|target.cmake:${last}: COURSE_NEWLINE: a setting is a plain set\\(\\), without CACHE")
+  "a cached setting|target.cmake|set(COURSE_NEWLINE CRLF CACHE STRING \"\")|target.cmake:${last}: COURSE_NEWLINE: a setting is a plain set\\(\\), without CACHE"
+  "a setting for the reader's caller|target.cmake|set(COURSE_NO_WALKS \"none\" PARENT_SCOPE)|target.cmake:${last}: COURSE_NO_WALKS: a setting is a plain set\\(\\), without PARENT_SCOPE"
+  "a variable of its own|target.cmake|set(board_name mine)|target.cmake:${last}: board_name is no setting of a target")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 what)
