@@ -54,8 +54,14 @@ endfunction()
 # course_setting(<name> DEFAULT <text> MEANING <text>): one setting of the table
 # (target-settings.cmake), entered in the course's list of settings.
 function(course_setting name)
-  cmake_parse_arguments(arg "" "DEFAULT;MEANING" "" ${ARGN})
-  if(NOT name MATCHES "^COURSE_[A-Z0-9_]+$" OR NOT arg_DEFAULT OR NOT arg_MEANING)
+  # (Each text read whole, as ARGV<n>: a ";" in it would split it in ARGN.)
+  set(arg_DEFAULT "")
+  set(arg_MEANING "")
+  if(ARGC EQUAL 5 AND ARGV1 STREQUAL "DEFAULT" AND ARGV3 STREQUAL "MEANING")
+    set(arg_DEFAULT "${ARGV2}")
+    set(arg_MEANING "${ARGV4}")
+  endif()
+  if(NOT name MATCHES "^COURSE_[A-Z0-9_]+$" OR arg_DEFAULT STREQUAL "" OR arg_MEANING STREQUAL "")
     message(FATAL_ERROR "target-settings.cmake: course_setting(${name}) needs a name COURSE_..., "
       "a DEFAULT and a MEANING")
   endif()

@@ -12,8 +12,9 @@
 
 course_setting(COURSE_TARGET_NAME
   DEFAULT [=["<processor> <system>", as "x86-64 Linux" for this machine.]=]
-  MEANING [=[Its name in the README's table of targets (the test facts.readme holds the row to what
-    the build reports), on the walks' pages and in the bench's table.]=])
+  MEANING [=[Its name in the table of what each target decides (docs/targets.md; the test
+    facts.readme holds the row to what the build reports), on the walks' pages and in the bench's
+    table.]=])
 course_setting(COURSE_DESCRIPTION
   DEFAULT [=[Its folder's name.]=]
   MEANING [=[What its configure preset builds, as cmake --list-presets shows it.]=])
@@ -113,7 +114,7 @@ course_setting(COURSE_CODEBLOCKS_BUILD
   MEANING [=[(this machine's own target) the command that builds a lesson's Code::Blocks project
     from a console with Code::Blocks itself, the project and its build target (Debug, Release) after
     it: what ./course codeblocks runs, and what the test ide.codeblocks-console.<program> holds to
-    the README.]=])
+    the lesson's README.]=])
 course_setting(COURSE_NO_DEBUGGER
   DEFAULT [=["there is no debugger for this target".]=]
   MEANING [=[Why a target without COURSE_GDB has no debugger: its debugger tests, tour sessions and

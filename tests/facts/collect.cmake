@@ -1,7 +1,7 @@
-# Collects this target's facts and prints them as a row of the README's table of targets, or,
-# with README, checks that the README has that very row.
+# Collects this target's facts and prints them as a row of the table of targets in
+# docs/targets.md, or, with README (that page), checks that it has that very row.
 #   cmake -DTARGET=<target facts> -DNAME=<target's name> -DPROBE=<probe> -DINT_SIZES=<program>
-#         -DPOINTER_STEP=<program> -DOP_CALC=<program> -DWORK=<folder> [-DREADME=<README.md>]
+#         -DPOINTER_STEP=<program> -DOP_CALC=<program> -DWORK=<folder> [-DREADME=<docs/targets.md>]
 #         -P collect.cmake
 cmake_minimum_required(VERSION 3.20)
 include("${TARGET}")
@@ -66,8 +66,8 @@ if(NOT README)
 endif()
 file(STRINGS "${README}" rows REGEX "^\\| ${NAME} \\|")
 if(NOT rows)
-  message(FATAL_ERROR "The README's table has no row for this target, ${NAME}:\n${row}")
+  message(FATAL_ERROR "docs/targets.md's table has no row for this target, ${NAME}:\n${row}")
 endif()
 if(NOT rows STREQUAL row)
-  message(FATAL_ERROR "The README's row for ${NAME} is\n${rows}\nbut this build says\n${row}")
+  message(FATAL_ERROR "docs/targets.md's row for ${NAME} is\n${rows}\nbut this build says\n${row}")
 endif()
