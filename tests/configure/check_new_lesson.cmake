@@ -1,6 +1,6 @@
-# Adds a lesson to a copy of the course exactly as the course's README says (a folder and one
-# course_lesson line), configures it, and checks what the configure step says and which
-# tests the new lesson gets.
+# Adds a lesson to a copy of the course exactly as docs/adding-a-lesson.md says (a folder and one
+# course_lesson line), configures it, and checks what the configure step says, which tests the
+# new lesson gets and its row in the README's table once the docs are written anew.
 #   cmake -DSOURCE=<course> -DWORK=<folder> -DREADME=<ON|OFF> -DEXPECTED=<ON|OFF>
 #         -P check_new_lesson.cmake
 # With both ON the lesson must configure and get its tests; with either OFF the configure step
@@ -15,7 +15,7 @@ file(READ "${WORK}/course/WordToUart/Sources/CMakeLists.txt" lists)
 string(REPLACE "uart-bytes" "new-lesson" lists "${lists}")
 file(WRITE "${lesson}/CMakeLists.txt" "${lists}")
 if(README)
-  file(WRITE "${lesson}/README.md" "# new-lesson\n\nLook for one line, new.\n\n## Sample Output\n\n```text\nnew\n```\n")
+  file(WRITE "${lesson}/README.md" "# new-lesson: A new lesson\n\nLook for one line, new.\n\n## Sample Output\n\n```text\nnew\n```\n")
 endif()
 if(EXPECTED)
   file(WRITE "${lesson}/expected/run/stdout" "new\n")
@@ -40,6 +40,13 @@ if(README AND EXPECTED)
       message(FATAL_ERROR "the new lesson did not get the test ${test}:\n${tests}")
     endif()
   endforeach()
+  # Its row of the README's table of lessons, once the docs are written anew, from its title.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -P "${WORK}/course/cmake/write-docs.cmake"
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  file(READ "${WORK}/course/README.md" readme)
+  if(NOT status EQUAL 0 OR NOT readme MATCHES "\n\| `40-NewLesson/Sources` \| `new-lesson` \| A new lesson\. \|\n")
+    message(FATAL_ERROR "the README's table of lessons has no row for the new lesson once written:\n${out}${err}")
+  endif()
 else()
   set(lacking README.md)
   if(README)

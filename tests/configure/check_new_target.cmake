@@ -1,8 +1,9 @@
-# Adds a target to a copy of the course exactly as the course's README says: a copy of another
+# Adds a target to a copy of the course exactly as docs/adding-a-target.md says: a copy of another
 # target's folder in targets/, whose target.cmake alone is edited. Then everything must come
 # with it: ./course knows its suite, its packages and its settings, its presets are written
-# anew from the folders (as ./course does before it configures) and configure, and the build has
-# its output tests, its tour and its footprint. Then each way a target.cmake or a toolchain file
+# anew from the folders (as ./course does before it configures) and configure, the docs' table
+# of targets is written anew with its row, and the build has its output tests, its tour and its
+# footprint. Then each way a target.cmake or a toolchain file
 # may be wrong (a table of cases) must stop both the configure step and ./course's reading of
 # the settings, naming the file and the line.
 #   cmake -DSOURCE=<course> -DWORK=<folder> -DNINJA=<ninja> -P check_new_target.cmake
@@ -89,6 +90,20 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --workflow --list-presets WORKING_DIR
   OUTPUT_VARIABLE workflows)
 if(NOT workflows MATCHES "\"test-pc-again\" +- Configure, build and run every test for PC again")
   list(APPEND wrong "the workflow test-pc-again is missing:\n${workflows}")
+endif()
+
+# Its row of the table of targets in docs/targets.md: stale until the docs are written anew,
+# as docs/adding-a-target.md says.
+execute_process(COMMAND "${CMAKE_COMMAND}" -DCHECK=ON -P "${course}/cmake/write-docs.cmake"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(status EQUAL 0)
+  list(APPEND wrong "the docs' check passes with a target that their table of targets lacks")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -P "${course}/cmake/write-docs.cmake"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+file(READ "${course}/docs/targets.md" page)
+if(NOT status EQUAL 0 OR NOT page MATCHES "\n\| `pc-again` \| The same programs once more \| `\./course test-pc-again` \|\n")
+  list(APPEND wrong "the docs' table of targets has no row for pc-again once written:\n${out}${err}")
 endif()
 
 # Its preset configures, with its build type; its build has the output tests, the tour and the
