@@ -4,11 +4,11 @@
 # that ./course run, flash and walks take.
 #
 # targets/<name>/ holds:
-#   target.cmake      every setting of the target (target-settings.cmake), one set() each and nothing
-#                     else: the course reads it as data, when a build is configured and with
-#                     cmake -P (print-facts.cmake, for ./course and bench/run; write-presets.cmake,
-#                     for its presets). An unknown or misplaced setting stops both, naming the
-#                     file and the line.
+#   target.cmake      every setting of the target (target-settings.cmake), one set() each and
+#                     nothing else: the course reads it as data, in a scope of its own, when a
+#                     build is configured and with cmake -P (print-facts.cmake, for ./course and
+#                     bench/run; write-presets.cmake, for its presets). An unknown or misplaced
+#                     setting stops both, naming the file and the line.
 #   toolchain.cmake   (every target but this machine's own) the CMake toolchain file: the system,
 #                     the compilers and their flags, CMake's own settings only. It finds the
 #                     target's tools first: course_require_packages(<its folder>) (Require.cmake).
@@ -38,7 +38,6 @@ include_guard(GLOBAL)
 
 get_filename_component(COURSE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(COURSE_SHARED_DIR "${COURSE_ROOT}/targets/shared")
-set(_COURSE_CONTRACT "${CMAKE_CURRENT_LIST_FILE}")
 include("${CMAKE_CURRENT_LIST_DIR}/Require.cmake")
 
 # course_targets(<variable>): the course's targets, in the course's order: this machine's own,
