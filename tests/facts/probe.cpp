@@ -1,5 +1,5 @@
 // Prints the facts of the target that no lesson prints, one "<name>: <value>" a line, for the
-// course README's table of targets (collect.cmake reads them): the sizes of int, long and the
+// table of targets in docs/targets.md (collect.cmake reads them): the sizes of int, long and the
 // student table's record, the alignment of int (which the tests' harness takes too), the first
 // readings the sensors draw, how uart-bytes' word lies in memory (the target's byte order), and
 // the C library.
