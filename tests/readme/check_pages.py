@@ -2,8 +2,9 @@
 """check_pages.py words|links <page.md>...: holds the course's pages to what a student reads once.
 
 words: every sentence of the prose (not code, tables, headings or comments) has at most 60 words,
-and at least half of a page's sentences have fewer than 20; and no number word counts the
-lessons, programs, targets or boards, a count that goes stale when one is added.
+and at least half of a page's sentences have fewer than 20; no number word counts the lessons,
+programs, targets or boards, a count that goes stale when one is added; and the course's own
+README, which a student reads first, has at most 200 lines (the rest is in docs/).
 links: every link to a file of the course leads to one, and one to a heading of a page (#...) to
 a heading that page has."""
 import os
@@ -12,6 +13,7 @@ import sys
 
 LONGEST = 60
 SHORT = 20
+README_LINES = 200
 COUNTED = r"(?:lessons?|programs?|targets?|boards?|suites?|walks?)"
 NUMBERS = ("two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen "
            "sixteen seventeen eighteen nineteen twenty").split()
@@ -49,6 +51,9 @@ def words(pages):
     for page in pages:
         with open(page, encoding="utf-8") as file:
             text = file.read()
+        if os.path.basename(page) == "README.md" and text.count("\n") > README_LINES:
+            wrong.append(f"{page}: {text.count(chr(10))} lines (at most {README_LINES}): move a "
+                         "topic into its page of docs/")
         all_sentences = [s for block in prose(text) for s in sentences(block)]
         lengths = [len(s.split()) for s in all_sentences]
         for sentence, length in zip(all_sentences, lengths):
