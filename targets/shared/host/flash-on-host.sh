@@ -1,8 +1,8 @@
 # shellcheck shell=sh
 # flash-on-host.sh: sourced by the boards' flash scripts (flash-uno, flash-stlink).
 # In the course's dev container (COURSE_DEV_CONTAINER, which devcontainer.json sets) a board on a
-# USB port of the host is there only when the container was given it (the README's dev container
-# section). Without it, flash_on_host <what is missing> <image> <command...> says so in one line,
+# USB port of the host is there only when the container was given it (docs/flashing.md, "From
+# the dev container"). Without it, flash_on_host <what is missing> <image> <command...> says so in one line,
 # with the command that writes the image from the host, the image named as the host sees it (the
 # build folder lies in the course's folder, which the host has as COURSE_HOST_FOLDER and the
 # container as COURSE_CONTAINER_FOLDER), and fails.
