@@ -94,6 +94,9 @@ function showStack() {
   else if (cutShort(current)) list.append(element("li", { class: "unseen" }, "(its callers, which gdb cannot see at this line)"));
 }
 
+// How much of the input the box shows before and after the place the program has reached.
+const INPUT_AROUND = 2000;
+
 // The input the program has read by this step, and what it has still to read: shown where the
 // trace says what the input was (the recorder writes "input text" and each step's "input read").
 function showInputOutput() {
@@ -107,9 +110,20 @@ function showInputOutput() {
     inputBox.hidden = false;
     const read = Math.min(inputText.length, current["input read"]);
     const shown = document.getElementById("input");
-    const done = element("span", { class: "read" }, inputText.slice(0, read));
-    const rest = element("span", { class: "unread" }, inputText.slice(read));
-    shown.replaceChildren(done, element("span", { class: "cursor", "aria-hidden": "true" }), rest);
+    // Only the input around the place the program has reached: an input of megabytes, all of it
+    // in the box, would be laid out again at every step, and a step would take seconds.
+    const first = Math.max(0, read - INPUT_AROUND);
+    const last = Math.min(inputText.length, read + INPUT_AROUND);
+    if (shown.dataset.read !== String(read)) {
+      const parts = [];
+      if (first > 0) parts.push(element("span", { class: "elided" }, `(${first} characters before, not shown)\n`));
+      parts.push(element("span", { class: "read" }, inputText.slice(first, read)),
+        element("span", { class: "cursor", "aria-hidden": "true" }),
+        element("span", { class: "unread" }, inputText.slice(read, last)));
+      if (last < inputText.length) parts.push(element("span", { class: "elided" }, `\n(${inputText.length - last} characters more, not shown)`));
+      shown.replaceChildren(...parts);
+      Object.assign(shown.dataset, { read, first, last });
+    }
     const from = t.input ? ` from ${t.input}` : "";
     document.getElementById("input-note").textContent = read >= inputText.length
       ? `The program has read all of its input${from} (${inputText.length} characters).`

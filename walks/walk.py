@@ -26,6 +26,7 @@ A promise or a step that cannot be found fails with a message that names the des
 import hashlib
 import importlib.util
 import os
+import tempfile
 
 DESCRIPTION_FILE = "memory-walk.py"
 # The most steps a walk holds, where its description does not say: a longer session is cut there,
@@ -51,6 +52,28 @@ def recorder_version():
         with open(os.path.join(here, name), "rb") as file:
             digest.update(file.read())
     return digest.hexdigest()[:16]
+
+
+def write_whole(path, text):
+    """Writes the file whole or not at all: into a temporary file of a name no other walk uses,
+    beside it, then renamed over it. A reader (a page being made, a browser) sees the old file or
+    the new, never half of one; a walk stopped or run twice at once leaves no mixture."""
+    folder, name = os.path.split(os.path.abspath(path))
+    handle, temporary = tempfile.mkstemp(prefix=f".{name}.", suffix=".new", dir=folder)
+    try:
+        with os.fdopen(handle, "w", encoding="utf-8") as file:
+            file.write(text)
+        # (mkstemp's file is its owner's alone: the mode open() would have given it.)
+        mask = os.umask(0)
+        os.umask(mask)
+        os.chmod(temporary, 0o666 & ~mask)
+        os.replace(temporary, path)
+    except BaseException:
+        try:
+            os.remove(temporary)
+        except OSError:
+            pass
+        raise
 
 
 def load_description(path):

@@ -11,7 +11,11 @@
 // ---- What the page shows ----
 
 function walkData() {
-  if (!window.auditData) window.auditData = JSON.parse(document.getElementById("walk-data").textContent);
+  if (!window.auditData) {
+    window.auditData = JSON.parse(document.getElementById("walk-data").textContent);
+    // (The input, the same for every trace on the page, is there once.)
+    for (const t of window.auditData.traces) if (!("input text" in t)) t["input text"] = window.auditData["input text"];
+  }
   return window.auditData;
 }
 
@@ -365,8 +369,18 @@ function auditHere(plan) {
     const read = Math.min(t["input text"].length, current["input read"]);
     const done = document.querySelector("#input .read");
     const rest = document.querySelector("#input .unread");
-    if (!done || done.textContent !== t["input text"].slice(0, read) || !rest || rest.textContent !== t["input text"].slice(read)) {
+    // The box shows the input around the place reached (all of it, where it is short), and says
+    // how much it leaves out on either side.
+    const box = document.getElementById("input");
+    const first = Number(box.dataset.first);
+    const last = Number(box.dataset.last);
+    const length = t["input text"].length;
+    const elided = [...box.querySelectorAll(".elided")].map((e) => e.textContent.trim());
+    const told = [...(first > 0 ? [`(${first} characters before, not shown)`] : []), ...(last < length ? [`(${length - last} characters more, not shown)`] : [])];
+    if (!done || done.textContent !== t["input text"].slice(first, read) || !rest || rest.textContent !== t["input text"].slice(read, last)) {
       problems.push(`the input shows ${JSON.stringify(done && done.textContent)} as read and ${JSON.stringify(rest && rest.textContent)} to come; the program had read ${read} characters`);
+    } else if (!(first === 0 || read - first >= 1000) || !(last === length || last - read >= 1000) || JSON.stringify(elided) !== JSON.stringify(told)) {
+      problems.push(`the input box shows characters ${first} to ${last} of ${length} around ${read}, and says ${JSON.stringify(elided)} of the rest`);
     }
   }
   // A pointer that the program printed (%p) is its value, which gdb shows otherwise on a target
