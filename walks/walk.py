@@ -210,12 +210,37 @@ def screenshot_step(description, walk_):
     return walk_.at(text, occurrence)
 
 
+def unfinished(trace):
+    """Where the program of a walk stopped in the middle of a line, in one line ("the program died
+    of SIGSEGV at line 11 of main.cpp"), or None where it ran to its end (or to a walk's most
+    steps)."""
+    last = trace["steps"][-1]
+    where = last.get("unfinished")
+    at = f" at line {where['line']} of {where['file']}" if where else ""
+    if last["ended"] == "signal":
+        meaning = f" ({trace['signal']['meaning']})" if trace["signal"]["meaning"] else ""
+        return f"the program died of {trace['signal']['name']}{meaning}{at}"
+    if where:
+        # (The line that did not finish, and for how long: the cut's sentence.)
+        return trace["cut"][0].lower() + trace["cut"][1:]
+    return None
+
+
 def main():
     """walk.py inputs <memory-walk.py...>: each description's INPUT, one a line ("-" for none), for
-    the build, which records a walk again when its input changes."""
+    the build, which records a walk again when its input changes.
+    walk.py unfinished <trace.json>: where the walk's program stopped in the middle of a line, in
+    one line, and status 1; nothing and status 0 where it ran to its end (./course walk)."""
+    import json  # pylint: disable=import-outside-toplevel
     import sys  # pylint: disable=import-outside-toplevel
+    if len(sys.argv) == 3 and sys.argv[1] == "unfinished":
+        with open(sys.argv[2], encoding="utf-8") as file:
+            said = unfinished(json.load(file))
+        if said:
+            print(said)
+        sys.exit(1 if said else 0)
     if len(sys.argv) < 2 or sys.argv[1] != "inputs":
-        sys.exit("usage: walk.py inputs <memory-walk.py...>")
+        sys.exit("usage: walk.py inputs <memory-walk.py...> | unfinished <trace.json>")
     for path in sys.argv[2:]:
         print(getattr(load_description(path), "INPUT", None) or "-")
 

@@ -4,7 +4,9 @@ the page draws what the course's own walks seldom or never hold, made from a rea
 as the recorder would write it and held to walks/trace.schema.json, then opened by browse.js at a
 laptop's size (its page-audit.js holds the page to the trace at every step):
   - a walk cut before the program's end: its first half, then the last step of a cut walk (no
-    exit status, the cut's sentence, which the page must show and tell at that step);
+    exit status, the cut's sentence, which the page must show and tell at that step); the same
+    where the program died of a signal in the middle of that line, or did not finish it in
+    time (the page says so, and never that the line ran or main returned);
   - on a board, memories named in several words (a target's COURSE_MEMORIES may name them so):
     each name on the lines the map's margin needs, none over another or outside the map;
   - markup in what the program read and wrote and in its source ("<!--<script>", "</script>",
@@ -24,17 +26,30 @@ import check_walk  # noqa: E402  pylint: disable=wrong-import-position
 LONG_NAMES = ["program memory in flash", "working and I/O registers", "static RAM"]
 
 
-def cut(trace, plan, keep):
-    """The trace and the plan as a walk cut after `keep` steps would be: as record.py cuts one."""
+def cut(trace, plan, keep, how="cut"):
+    """The trace and the plan as a walk cut after `keep` steps would be, as record.py cuts one:
+    where the walk holds no more steps (how "cut"), where the program died of SIGSEGV in the
+    line of the step `keep` - 1 ("signal") or did not finish it in time ("stuck")."""
     trace = json.loads(json.dumps(trace))
     steps = trace["steps"][:keep]
     last = steps[-1]
+    function = last["stack"][0]["function"]
     trace["cut"] = (f"The walk was cut after {keep} steps, at line {last['line']} of {last['file']} in "
-                    f"{last['stack'][0]['function']}: a walk holds at most {keep} steps.")
+                    f"{function}: a walk holds at most {keep} steps.")
     trace["output"] = trace["output"][:last["output"]]
-    steps.append({"file": None, "line": None, "stack": [], "globals": [], "output": last["output"],
-                  "input read": last["input read"], "ended": "cut", "exit status": None,
-                  "entered": [], "returned": []})
+    end = {"file": None, "line": None, "stack": [], "globals": [], "output": last["output"],
+           "input read": last["input read"], "ended": "cut", "exit status": None,
+           "entered": [], "returned": []}
+    if how != "cut":
+        end["unfinished"] = {"file": last["file"], "line": last["line"], "function": function}
+    if how == "stuck":
+        trace["cut"] = (f"Line {last['line']} of {last['file']} in {function}() did not finish "
+                        "within 5 s: a loop that never ends?")
+    if how == "signal":
+        end["ended"] = "signal"
+        trace["cut"] = None
+        trace["signal"] = {"name": "SIGSEGV", "meaning": "Segmentation fault"}
+    steps.append(end)
     trace["steps"] = steps
     plan = dict(plan, steps=keep + 1, lines=plan["lines"][:keep] + [[None, None]],
                 changed=plan["changed"][:keep] + [[]], screenshot=min(plan["screenshot"], keep - 1),
@@ -127,6 +142,19 @@ def main():
         departures = check_walk.follows_schema(fixture)
         if departures:
             sys.exit(f"check_rare_traces.py: the {name} trace does not follow walks/trace.schema.json: {departures[0]}")
+    for how, what in (("signal", "a program that died of SIGSEGV in a line"),
+                      ("stuck", "a line that did not finish in time")):
+        print(f"{what}:")
+        fixture, fixture_plan = cut(trace, plan, (len(trace["steps"]) - 1) // 2, how)
+        departures = check_walk.follows_schema(fixture)
+        if departures:
+            sys.exit(f"check_rare_traces.py: the {how} trace does not follow walks/trace.schema.json: {departures[0]}")
+        json_path, plan_file = os.path.join(work, f"{how}.json"), os.path.join(work, f"{how}.plan.json")
+        write_json(json_path, fixture)
+        write_json(plan_file, fixture_plan)
+        make(make_page, os.path.join(work, f"{how}.html"), json_path)
+        if browse_page(node, browse, os.path.join(work, f"{how}.html"), plan_file, os.path.join(work, f"{how}.png")):
+            failed.append(what)
     print("markup in the input, the output and the source:")
     marked = os.path.join(work, "markup", "walks", "op-calc.json")
     write_json(marked, marked_up(trace))

@@ -317,7 +317,13 @@ function auditHere(plan) {
     problems.push(`the line marked as next is ${seen.file}:${seen.marked}, gdb stood at ${current.file}:${current.line}`);
   }
   if (ownPlan && ownPlan.lines[index][1] !== current.line) problems.push(`the plan says line ${ownPlan.lines[index][1]}, the page's data ${current.line}`);
-  if (previous && previous.line && previous.file === seen.file && !seen.ran.includes(previous.line)) {
+  if (current.unfinished) {
+    // The line the program never finished is marked so, and none as run.
+    const unfinished = [...document.querySelectorAll("#source li.unfinished")].map((li) => Number(li.dataset.line));
+    if (seen.ran.length || (current.unfinished.file === seen.file && (unfinished.length !== 1 || unfinished[0] !== current.unfinished.line))) {
+      problems.push(`line ${current.unfinished.line} never finished, yet the page marks ${seen.ran} as run and ${unfinished} as unfinished`);
+    }
+  } else if (previous && previous.line && previous.file === seen.file && !seen.ran.includes(previous.line)) {
     problems.push(`line ${previous.line} has just run, but it is not marked so (marked: ${seen.ran})`);
   }
   if (seen.ran.length > 1) problems.push(`${seen.ran.length} lines are marked as just run`);
@@ -510,7 +516,7 @@ function storyTold(t, index) {
   if (index === 0) return problems;
   const current = t.steps[index];
   const previous = t.steps[index - 1];
-  if (previous.line && !story.includes(`Line ${previous.line} ran`)) problems.push(`the story does not say that line ${previous.line} ran: ${JSON.stringify(story)}`);
+  if (previous.line && !current.unfinished && !story.includes(`Line ${previous.line} ran`)) problems.push(`the story does not say that line ${previous.line} ran: ${JSON.stringify(story)}`);
   const owned = [...current.stack.flatMap((f) => f.variables.map((v) => [f, v])), ...current.globals.map((v) => [null, v])];
   let changedLeaves = 0;
   for (const [, variable] of owned) {
@@ -544,7 +550,7 @@ function storyTold(t, index) {
   }
   // (A walk cut stops the program: its calls never return.)
   const now = new Set(current.stack.map((f) => f.id));
-  for (const frame of current.ended === "cut" ? [] : previous.stack) {
+  for (const frame of current.ended !== "main returned" ? [] : previous.stack) {
     if (!now.has(frame.id) && !story.includes(`${frame.function}() returned`)) problems.push(`the story does not say that ${frame.function}() returned`);
   }
   // (A value as gdb's finish gives it: the number said, without the symbol gdb may name it by.)
@@ -554,6 +560,10 @@ function storyTold(t, index) {
   }
   if (current.ended === "main returned" && !story.includes(`exit status ${current["exit status"]}`)) problems.push(`the story does not give the program's exit status ${current["exit status"]}: ${JSON.stringify(story)}`);
   if (current.ended === "cut" && (!story.includes(t.cut) || /has ended/.test(story))) problems.push(`the walk was cut here, and the story does not say so: ${JSON.stringify(story)}`);
+  if (current.ended === "signal" && (!story.includes(`died of ${t.signal.name}`) || !story.includes(`line ${current.unfinished.line} of`) || /returned|has ended/.test(story))) {
+    problems.push(`the program died of ${t.signal.name} at line ${current.unfinished.line}, and the story does not say so: ${JSON.stringify(story)}`);
+  }
+  if (current.unfinished && !story.startsWith(`Line ${current.unfinished.line} did not finish`)) problems.push(`line ${current.unfinished.line} never finished, and the story does not say so: ${JSON.stringify(story)}`);
   for (const e of current.entered) {
     for (const a of e.arguments) {
       if (!story.includes(`${a.name} = ${a.value}`)) problems.push(`the story does not give ${e.function}()'s argument ${a.name} = ${a.value}`);
