@@ -170,9 +170,9 @@ def start(settings, session):
                            f"{settings.unbuffer}): {error}") from None
 
 
-def processor_seconds(root):
-    """The processor time that a process and all its descendants (gdb, the program, on a board
-    the stub and the emulator) have used so far, in seconds, from /proc."""
+def process_tree(root):
+    """A process and all its descendants (gdb, the program, on a board the stub and the
+    emulator), each with the processor time it has used so far in clock ticks, from /proc."""
     parents, used = {}, {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -184,12 +184,17 @@ def processor_seconds(root):
             continue  # gone since the listing
         parents.setdefault(int(fields[1]), []).append(int(entry))
         used[int(entry)] = int(fields[11]) + int(fields[12])
-    total, todo = 0, [root]
+    tree, todo = {}, [root]
     while todo:
         pid = todo.pop()
-        total += used.get(pid, 0)
+        tree[pid] = used.get(pid, 0)
         todo += parents.get(pid, [])
-    return total / os.sysconf("SC_CLK_TCK")
+    return tree
+
+
+def processor_seconds(root):
+    """The processor time that a process and all its descendants have used so far, in seconds."""
+    return sum(process_tree(root).values()) / os.sysconf("SC_CLK_TCK")
 
 
 class Watch:
@@ -199,10 +204,14 @@ class Watch:
     step (a loop that never ends; a step of the course's lessons takes a small fraction of a
     second, and a loaded machine stretches a step's time on the clock, not the processor time it
     needs), or WAITING seconds on the clock (a program that waits for something that never
-    comes). It stops the program as gdb's Ctrl+C does, by interrupting gdb itself."""
+    comes). It stops the program as gdb's Ctrl+C does, by interrupting gdb itself; where that
+    does not stop it within GRACE seconds (on a board gdb steps through a loop instruction by
+    instruction, and the interruption comes between two steps, where the emulator has nothing to
+    stop), it ends the program, and on a board the emulator, outright."""
 
     RUNNING = 5
     WAITING = 120
+    GRACE = 2
 
     def __init__(self, lesson):
         self.lesson = lesson
@@ -222,9 +231,23 @@ class Watch:
         self.done.set()
 
     def watch(self):
+        fired_at = None
         while not self.done.wait(0.5):
             with self.lock:
-                if self.began is None or self.fired:
+                if self.ending:
+                    return
+                if self.fired:
+                    if time.monotonic() - fired_at < self.GRACE:
+                        continue
+                    self.halt_locked({"how": "stuck", "seconds": self.seconds()}, None)
+                    for pid in process_tree(os.getpid()):
+                        if pid != os.getpid():
+                            try:
+                                os.kill(pid, signal.SIGKILL)
+                            except OSError:
+                                pass  # gone already
+                    return
+                if self.began is None:
                     continue
                 clock, used = self.began
                 if processor_seconds(os.getpid()) - used >= self.RUNNING:
@@ -233,7 +256,11 @@ class Watch:
                     self.fired = "waiting"
                 else:
                     continue
+                fired_at = time.monotonic()
             os.kill(os.getpid(), signal.SIGINT)
+
+    def seconds(self):
+        return self.RUNNING if self.fired == "running" else self.WAITING
 
     def where(self):
         """The lesson's line that the program is in the middle of: its innermost frame's."""
@@ -252,7 +279,7 @@ class Watch:
             return
         name = event.stop_signal
         if name == "SIGINT" and self.fired:
-            self.halt({"how": "stuck", "seconds": self.RUNNING if self.fired == "running" else self.WAITING})
+            self.halt({"how": "stuck", "seconds": self.seconds()})
         elif name not in ("SIGINT", "SIGTRAP"):
             try:
                 meaning = signal.strsignal(signal.Signals[name])
@@ -261,14 +288,21 @@ class Watch:
             self.halt({"how": "signal", "signal": name, "meaning": meaning})
 
     def halt(self, ending):
-        self.ending = dict(ending, where=self.where())
-        record_steps.HALTED.append(True)
+        """(In gdb's own thread, where the program has stopped: where it stands can be read.)"""
+        where = self.where()
+        with self.lock:
+            self.halt_locked(ending, where)
+
+    def halt_locked(self, ending, where):
+        if not self.ending:
+            self.ending = dict(ending, where=where)
+            record_steps.HALTED.append(True)
 
     def interrupted(self):
         """After gdb was interrupted outside a step (the watch's, between gdb's commands): the
         ending it stands for."""
         if self.fired and not self.ending:
-            self.halt({"how": "stuck", "seconds": self.RUNNING if self.fired == "running" else self.WAITING})
+            self.halt({"how": "stuck", "seconds": self.seconds()})
         return self.ending is not None
 
 
@@ -340,9 +374,19 @@ def record(settings):
         # gdb was interrupted between its commands: by the watch, or from outside (Ctrl+C).
         if not watch.interrupted():
             raise gdb.GdbError("the walk was interrupted") from None
+    except gdb.error:
+        if not watch.ending:
+            raise
+        # (The watch ended the program, and on a board the emulator: gdb has lost it.)
     finally:
         watch.stop()
     ending = watch.ending
+    if ending and not ending["where"] and recorder.steps:
+        # Where the watch had to end the program outright: the line of the last step, which the
+        # program began and never finished.
+        last = recorder.steps[-1]
+        ending["where"] = {"file": last["file"], "line": last["line"],
+                           "function": last["stack"][0]["function"]}
     unfinished = {}
     if ending:
         cut = None
