@@ -10,6 +10,7 @@ the order of the targets given (the course's, which the build passes on), other 
 after them, so that the page switches between targets. The page needs nothing but itself: no
 server, no network."""
 import glob
+import html
 import json
 import os
 import re
@@ -114,7 +115,7 @@ def page(traces, lesson):
             if markup in script.lower():
                 raise ValueError(f"{name} holds {markup}, which would end or change its element")
         scripts.append(f"<script>// {name}\n{script}</script>")
-    parts = {"TITLE": f"Memory walk: {data['program']}", "STYLE": read(os.path.join(HERE, "page.css")),
+    parts = {"TITLE": html.escape(f"Memory walk: {data['program']}"), "STYLE": read(os.path.join(HERE, "page.css")),
              "SCRIPTS": "\n".join(scripts), "DATA": text}
     # One pass, so that nothing put in (a trace's text) is taken for another placeholder.
     return re.sub(r"@(TITLE|STYLE|SCRIPTS|DATA)@", lambda match: parts[match.group(1)],
@@ -127,10 +128,10 @@ def main():
     out, own, lesson = sys.argv[1:4]
     builds = sys.argv[4] if len(sys.argv) > 4 else None
     try:
-        html = page(traces_of(own, builds, sys.argv[5:]), lesson)
+        text = page(traces_of(own, builds, sys.argv[5:]), lesson)
     except (OSError, ValueError, KeyError) as error:
         sys.exit(f"make_page.py: {own}: no page: {error}")
-    walk.write_whole(out, html)
+    walk.write_whole(out, text)
 
 
 if __name__ == "__main__":
