@@ -172,23 +172,21 @@ def start(settings, session):
 
 def process_tree(root):
     """A process and all its descendants (gdb, the program, on a board the stub and the
-    emulator), each with the processor time it has used so far in clock ticks, from /proc."""
-    parents, used = {}, {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat", encoding="latin-1") as file:
-                fields = file.read().rsplit(")", 1)[1].split()
-        except (OSError, IndexError):
-            continue  # gone since the listing
-        parents.setdefault(int(fields[1]), []).append(int(entry))
-        used[int(entry)] = int(fields[11]) + int(fields[12])
+    emulator), each with the processor time it has used so far in clock ticks, from /proc: each
+    process's children as its threads list them (read a few times a second, so not the whole of
+    /proc)."""
     tree, todo = {}, [root]
     while todo:
         pid = todo.pop()
-        tree[pid] = used.get(pid, 0)
-        todo += parents.get(pid, [])
+        try:
+            with open(f"/proc/{pid}/stat", encoding="latin-1") as file:
+                fields = file.read().rsplit(")", 1)[1].split()
+            tree[pid] = int(fields[11]) + int(fields[12])
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/children", encoding="latin-1") as file:
+                    todo += [int(child) for child in file.read().split()]
+        except (OSError, IndexError, ValueError):
+            continue  # gone since its parent listed it
     return tree
 
 
