@@ -163,19 +163,21 @@ def session_file(clone, name, pairs):
 
 def stopped_walks(run, clone, preset, program):
     """./course walk stopped from outside while gdb records: by Ctrl+C and by a closed terminal
-    (SIGINT, SIGHUP to the terminal's foreground process group) and by kill (SIGTERM to ./course
-    alone). It ends with 128 + the signal, nothing it started is left running, and the walk's
-    page from before stays as it was, with no file half written beside it."""
+    (SIGINT, SIGHUP to the terminal's foreground process group) and by kill (SIGINT, SIGHUP,
+    SIGTERM to ./course alone). It ends with 128 + the signal (or dies of it), nothing it started is left running,
+    and the walk's page from before stays as it was, with no file half written beside it."""
     page = os.path.join(clone, "build", preset, "walks", f"{program}.html")
-    for number, whom in ((signal.SIGINT, "group"), (signal.SIGHUP, "group"), (signal.SIGTERM, "course")):
+    for number, whom in ((signal.SIGINT, "group"), (signal.SIGHUP, "group"), (signal.SIGINT, "course"),
+                         (signal.SIGHUP, "course"), (signal.SIGTERM, "course")):
         name = signal.Signals(number).name
         with open(page, "rb") as file:
             before = file.read()
         files = walk_files(clone, preset)
         # A session of its own, so that the walk is recorded again; long, so that it is stopped
         # while gdb records it.
-        session = session_file(clone, f"long session {name}.txt", [(n, number) for n in range(600)])
-        mark = f"COURSE_TEST_STOPPED={name}-{os.getpid()}".encode()
+        session = session_file(clone, f"long session {name} {whom}.txt",
+                               [(n, number) for n in range(600)])
+        mark = f"COURSE_TEST_STOPPED={name}-{whom}-{os.getpid()}".encode()
         environment = dict(os.environ, COURSE_TEST_STOPPED=mark.decode().split("=", 1)[1])
         command = ["./course", "walk", program, preset, "--input", session]
         course = subprocess.Popen(command, cwd=clone, env=environment, stdin=subprocess.DEVNULL,
@@ -197,7 +199,7 @@ def stopped_walks(run, clone, preset, program):
             course.kill()
             out, err = course.communicate()
         left = marked(mark)
-        for _ in range(50):  # (what ends as its parent ends, within a few seconds)
+        for _ in range(10):  # (what the kernel ends as its parent ends, within a moment)
             if not left:
                 break
             time.sleep(0.2)
@@ -214,7 +216,7 @@ def stopped_walks(run, clone, preset, program):
                   f"while gdb recorded: status {course.returncode}, {len(left)} of its processes left "
                   f"{left}, the page before {'kept' if after == before else 'changed'}, new files {strays}: "
                   f"{err.strip().splitlines()[-1:] or out.strip().splitlines()[-1:]}",
-                  recording and course.returncode == 128 + number and not left and after == before
+                  recording and course.returncode in (128 + number, -number) and not left and after == before
                   and not strays)
 
 
