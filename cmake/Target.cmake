@@ -74,6 +74,9 @@
 #   COURSE_READ_ERRORS_UNSEEN    why an input that cannot be read reaches the program as the end of
 #                                its input, where it does. Default: empty: those cases run; with a
 #                                reason they are left out, with it.
+#   COURSE_WRITE_ERRORS_UNSEEN   why a write that the host did not take fails with EIO whatever the
+#                                host's reason (a closed pipe, a full disk), where it does.
+#                                Default: empty: the program names the host's reason.
 #   COURSE_NO_UNIT_TESTS         why GoogleTest cannot run on it. Default: on a bare board
 #                                (CMAKE_SYSTEM_NAME Generic), that it has no hosted C++ library;
 #                                elsewhere empty: the unit tests run there (through its runner).

@@ -51,6 +51,9 @@ set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 2400)
 # The board reads its input through the emulator's semihosting, whose read call cannot report an
 # error: to the program, an unreadable input is the end of the input.
 set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read as the end of the input, so the board cannot tell them apart")
+# Nor does it say why the host did not take what the board wrote: every lost write is an
+# input/output error to the program (semihosting_console.cpp).
+set(COURSE_WRITE_ERRORS_UNSEEN "semihosting tells the board that the host took nothing, never why")
 
 # The memory walks make standard output unbuffered when main starts: the console
 # (targets/shared/image/semihosting_console.cpp) that holds one byte at most writes each byte out
