@@ -48,8 +48,8 @@ int writeError()
 {
 #ifdef _WIN32
     const DWORD error = GetLastError();
-    if (errno == EINVAL &&
-        (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)) {
+    if (errno == EINVAL && (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ||
+                            error == ERROR_PIPE_NOT_CONNECTED)) {
         return EPIPE;
     }
 #endif
