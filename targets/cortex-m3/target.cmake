@@ -41,12 +41,12 @@ set(COURSE_GDB_PORT_BOARD ${COURSE_BOARD} -S -chardev socket,id=gdb,host=127.0.0
 # sizes): the 4 MiB SSRAM1 at 0 serves as flash, the 4 MiB SSRAM2/3 at 0x20000000 as RAM.
 set(COURSE_MEMORIES "flash 0x00000000 0x400000" "RAM 0x20000000 0x400000")
 
-# Every image within 6 KiB of flash, and one of a lesson that formats no number within 2,400
-# bytes: the console, the output check and the C library's start-up are then all it carries
-# beside the lesson. RAM is plenty on this board (4 MiB); the footprint table shows what each
-# image takes of it all the same.
-set(COURSE_FLASH_BYTES 6144)
-set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 2400)
+# Every image within 5 KiB of flash, and one of a lesson that formats no number within 2 KiB: the
+# console, the output check and the C library's start-up are then all it carries beside the
+# lesson. RAM is plenty on this board (4 MiB); the footprint table shows what each image takes of
+# it all the same.
+set(COURSE_FLASH_BYTES 5120)
+set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 2048)
 
 # The board reads its input through the emulator's semihosting, whose read call cannot report an
 # error: to the program, an unreadable input is the end of the input.
