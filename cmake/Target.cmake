@@ -183,11 +183,15 @@
 #                                session that op-calc may take on the board: the bench fails above
 #                                it. Default: none: the bench shows the ratio and holds it to
 #                                nothing.
+#   COURSE_BENCH_FLOOR_RATIO     with COURSE_BENCH, the most times the board floor's instructions
+#                                (bench/board_floor.cpp) a session that op-calc may take there: the
+#                                bench fails above it. Default: none: it shows the ratio only.
 #   COURSE_BENCH_UNCOUNTED       a command that prints, for an image, the addresses of the
 #                                instructions the bench leaves uncounted (a console's waits on its
-#                                UART, whose count hangs on the emulator's timing), one a line, then
-#                                "stop <address>", where the program has ended. Default: none: every
-#                                instruction counts, to the emulator's end.
+#                                UART, whose count hangs on the emulator's timing), one a line,
+#                                "twice <address>" for one that the emulator logs twice each time
+#                                it runs, then "stop <address>", where the program has ended.
+#                                Default: none: every instruction counts, to the emulator's end.
 include_guard(GLOBAL)
 
 get_filename_component(COURSE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)

@@ -67,3 +67,9 @@ set(COURSE_BENCH ON)
 # what they share, the console and printf, and op-calc's own reading, built for size with every
 # function a call of its own, costs about half what scanf's does.
 set(COURSE_BENCH_RATIO 0.80)
+# And within 1.40 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
+# through the console alone, printf's work done by hand). The course aims at 1.25: what stands
+# between is the C library's printf (its engine and a call for each byte it writes) and the
+# lesson's reading, a call for each character while this build keeps every function a call of its
+# own for the debugger (-fno-inline).
+set(COURSE_BENCH_FLOOR_RATIO 1.40)
