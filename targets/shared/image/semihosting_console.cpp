@@ -65,8 +65,11 @@ volatile size_t outLimit = sizeof outBuffer;
 [[gnu::noinline]] bool flushUntil(char* until)
 {
     const bool sent = sendToHost(outHandle, outBuffer, static_cast<size_t>(until - outBuffer));
+    // The end in a local variable, as in consoleText(): a store through a char pointer could
+    // change outEnd itself, so it would be read again for every byte.
+    const char* const end = outEnd;
     char* to = outBuffer;
-    for (const char* from = until; from != outEnd; ++from) {
+    for (const char* from = until; from != end; ++from) {
         *to++ = *from;
     }
     outEnd = to;
