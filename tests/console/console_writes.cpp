@@ -109,6 +109,17 @@ void everyPart()
     fwrite(bytes, 1, sizeof bytes, stderr);
     fputs("\nend\n", stderr);
 
+    // A byte put back into standard input comes out of the next read, once: the input itself
+    // has ended by now.
+    puts("bytes put back with ungetc (81, 0 and 255), read by getchar and fgetc, then the end:");
+    ungetc('Q', stdin);
+    const int first = getchar();
+    ungetc(0, stdin);
+    const int second = getchar();
+    ungetc(255, stdin);
+    const int third = fgetc(stdin);
+    printf("%d %d %d %s\n", first, second, third, getchar() == EOF ? "EOF" : "no end");
+
     // One byte after the last line end: what the console holds at the end goes out, however little.
     puts("the last line, one byte long, with no line end:");
     putchar('z');

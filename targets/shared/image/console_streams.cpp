@@ -183,7 +183,7 @@ int __real_fgetc(FILE* stream);
 // Standard input the same way: a byte read costs what getInput() costs, without the C library's
 // fgetc() around it, which scanf() reads through too. The stream's state is the library's, as
 // its own fgetc() keeps it: the end and an error in its flags, on the ATmega328P the count of
-// bytes read (scanf's %n). A byte that ungetc() put back is the library's to hand out.
+// bytes read (scanf's %n).
 [[gnu::always_inline]] inline int takeInput(FILE* stream)
 {
     const int c = getInput(stream);
