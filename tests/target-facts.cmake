@@ -10,6 +10,14 @@ math(EXPR COURSE_INT_MIN "-${COURSE_INT_MAX} - 1")
 math(EXPR COURSE_INT_MAX_PLUS_1 "${COURSE_INT_MAX} + 1")
 math(EXPR COURSE_INT_MIN_MINUS_1 "${COURSE_INT_MIN} - 1")
 
+# What a program says of a pipe whose reader has gone: the reason Linux gives, on every target,
+# but where the host never tells the program why it took nothing (COURSE_WRITE_ERRORS_UNSEEN):
+# there every lost write is an input/output error.
+set(COURSE_CLOSED_PIPE_REASON "Broken pipe")
+if(COURSE_WRITE_ERRORS_UNSEEN)
+  set(COURSE_CLOSED_PIPE_REASON "Input/output error")
+endif()
+
 # How a program of the target runs: through its emulator when it is not this machine's.
 set(COURSE_TEST_RUNNER "${CMAKE_CROSSCOMPILING_EMULATOR}")
 
