@@ -8,7 +8,7 @@
 // (which rows, which parts: memoryModel), the layout (where everything goes, for a number of bytes
 // a line: layoutMemory) and the drawing (renderMemory).
 "use strict";
-/* global functionTitle, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
+/* global functionTitle, buildWords, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
    byteOrderWords, frameKey, variablesOf */
 
 // The picture's measures, in pixels. Every byte is BYTE wide, so a width is a size.
@@ -410,6 +410,15 @@ function layoutMemory(model, perLine, options) {
     const far = (arrow) => (arrow.from === shared ? arrow.to : arrow.from) - shared;
     return Math.sign(far(a)) === Math.sign(far(b)) && far(a) !== 0;
   };
+  // Two arrows into one line from the same way, the longer in the outer lane: the longer one's
+  // track there lies below the shorter one's (its target is further left), so it would cross the
+  // shorter one's lane on one side (pointer-step on the ATmega328P, where charPointer has run on
+  // into intArr beside intPointer).
+  const crossAtArrival = (a, b) => {
+    if (a.to !== b.to || a.from === b.from || Math.sign(a.from - a.to) !== Math.sign(b.from - b.to)) return false;
+    const [longer, shorter] = Math.abs(a.from - a.to) > Math.abs(b.from - b.to) ? [a, b] : [b, a];
+    return longer.toColumn < shorter.toColumn;
+  };
   const between = arrows.filter((a) => a.to !== a.from);
   // Two arrows whose lines interleave cross if both run on one side: the arrows are split in
   // two sides so that no two of one side interleave (where that can be), those into a function's
@@ -423,7 +432,7 @@ function layoutMemory(model, perLine, options) {
     while (queue.length) {
       const arrow = queue.shift();
       for (const other of between) {
-        if (other === arrow || !(interleave(arrow, other) || nestedAtOneEnd(arrow, other)) || side.has(other)) continue;
+        if (other === arrow || !(interleave(arrow, other) || nestedAtOneEnd(arrow, other) || crossAtArrival(arrow, other)) || side.has(other)) continue;
         side.set(other, side.get(arrow) === "right" ? "left" : "right");
         queue.push(other);
       }
@@ -795,7 +804,7 @@ function legendOf(t, layout, how) {
   const says = { hex: "bytes in hexadecimal (0a is 10, ff is 255)", decimal: "bytes in decimal (0 to 255)",
     char: "bytes as the characters they code (\\0: a zero; \u00b7: no printable character)" }[how];
   const multi = layout.rows.some((row) => row.parts && row.parts.some((p) => p.kind === "leaf" && numberLeaf(p.leaf)));
-  return `${t.target.name}: ${says}, ${layout.perLine} a line${multi ? `; ${byteOrderWords(t)}` : ""}.`;
+  return `${t.target.name}, ${buildWords(t)}: ${says}, ${layout.perLine} a line${multi ? `; ${byteOrderWords(t)}` : ""}.`;
 }
 
 // Draws one target's picture into its box (with its legend and its words), and returns its layout.

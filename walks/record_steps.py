@@ -195,6 +195,25 @@ def finished_value(text, void):
     return "<unavailable>"
 
 
+def history_number(said):
+    """The number of the value that gdb's print has just put in its history ("$7 = 0"), or None."""
+    head = said.split(" = ", 1)[0].strip()
+    return int(head[1:]) if head.startswith("$") and head[1:].isdigit() else None
+
+
+def finish(void):
+    """gdb's finish of the selected frame, and the value the function returned (finished_value()).
+    A gdb that prints "Value returned is ..." past the output that Python captures still puts the
+    value in its history: a marker printed before the finish tells whether it added one."""
+    marker = None if void else history_number(gdb.execute("print 0", to_string=True))
+    value = finished_value(gdb.execute("finish", to_string=True), void)
+    if value == "<unavailable>" and marker is not None and alive():
+        said = gdb.execute("print $", to_string=True)
+        if history_number(said) == marker + 2:
+            value = said.split(" = ", 1)[1].strip()
+    return value
+
+
 class Ends:
     """Where calls end, known without gdb's reading of the stack, which an optimising build can
     defeat (the ATmega328P's: gdb cannot always find a function's caller there): main's return,
@@ -440,10 +459,9 @@ class Recorder:
                     gdb.execute("continue", to_string=True)
                 else:
                     try:
-                        said = gdb.execute("finish", to_string=True)
+                        value = finish(void)
                     except gdb.error:
                         return False  # the outermost frame: main has returned into it
-                    value = finished_value(said, void)
                 self.ends.forget()
                 if stepped_over:
                     self.notes.append({"id": None, "function": stepped_over, "value": value})

@@ -496,7 +496,20 @@ function storyTold(t, index) {
   if (index === 0) return problems;
   const current = t.steps[index];
   const previous = t.steps[index - 1];
-  if (previous.line && !story.includes(`Line ${previous.line} ran`)) problems.push(`the story does not say that line ${previous.line} ran: ${JSON.stringify(story)}`);
+  // A build without optimisation hides nothing from gdb: no word of the page says otherwise.
+  if (t.build.optimisation === "-O0" && /\boptimi[sz]ed\b/i.test(document.body.innerText)) {
+    problems.push(`the page says "optimised" of a build without optimisation: ${JSON.stringify(document.body.innerText.match(/[^.\n]*\boptimi[sz]ed\b[^.\n]*/i)[0])}`);
+  }
+  // The line that ran, or the lines of the statement it is part of, whole: a line whose code
+  // does not end the statement (a call's arguments on two lines) is quoted with the next.
+  if (previous.line) {
+    const said = /Lines? (\d+)(?:-(\d+))? ran/.exec(story);
+    const first = said ? Number(said[1]) : 0;
+    const last = said ? Number(said[2] || said[1]) : 0;
+    const code = ((t.sources[previous.file] || "").split("\n")[previous.line - 1] || "").replace(/\/\/.*$/, "").trim();
+    if (!said || first > previous.line || last < previous.line) problems.push(`the story does not say that line ${previous.line} ran: ${JSON.stringify(story)}`);
+    else if (code && !/[;{}]$/.test(code) && last === previous.line) problems.push(`line ${previous.line} (${code}) does not end its statement, but the story quotes it alone: ${JSON.stringify(story)}`);
+  }
   const owned = [...current.stack.flatMap((f) => f.variables.map((v) => [f, v])), ...current.globals.map((v) => [null, v])];
   let changedLeaves = 0;
   for (const [, variable] of owned) {

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""check_claims.py <trace.json>: the checks that hold every walk's claims to its trace
+(check_walk.py's FORMAT) each catch the fault they are for: a real trace, spoilt in one way a
+case, must break the one check named, and the trace as recorded must keep them all."""
+import copy
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_walk  # noqa: E402  pylint: disable=wrong-import-position
+import walk  # noqa: E402  pylint: disable=wrong-import-position
+
+
+def first(trace, wanted):
+    """The index of the first step (after the first) for which wanted(step before, step) holds."""
+    for index in range(1, len(trace["steps"])):
+        if wanted(trace["steps"][index - 1], trace["steps"][index]):
+            return index
+    raise LookupError("the trace has no such step")
+
+
+def hidden_return(trace):
+    """A value returned that gdb did not give, in a build without optimisation."""
+    index = first(trace, lambda _, s: any(c["value"] not in (None, "<unavailable>") and c["function"] != "main"
+                                          for c in s["returned"]))
+    for call in trace["steps"][index]["returned"]:
+        if call["value"] is not None:
+            call["value"] = "<unavailable>"
+
+
+def returned_on_stack(trace):
+    """A call said to have returned at the step before its frame leaves the stack."""
+    index = first(trace, lambda b, s: len(s["stack"]) < len(b["stack"]) and s["returned"])
+    trace["steps"][index - 1]["returned"] = trace["steps"][index]["returned"]
+    trace["steps"][index]["returned"] = []
+
+
+def output_late(trace):
+    """A print's output reaching the step after the next (a board's console read too soon)."""
+    w = walk.Walk(trace)
+    index = first(trace, lambda b, s: s["output"] > b["output"] and b["stack"] and s["stack"]
+                  and b["stack"][0]["id"] == s["stack"][0]["id"]
+                  and check_walk.PRINTS.match(w.line_text(trace["steps"].index(b))))
+    trace["steps"][index]["output"] = trace["steps"][index - 1]["output"]
+
+
+def change_unmarked(trace):
+    """A variable whose bytes changed, not marked so (the loop's test step)."""
+    index = first(trace, lambda _, s: any(r["changed"] for f in s["stack"] for r in f["variables"]))
+    for frame in trace["steps"][index]["stack"]:
+        for record in frame["variables"]:
+            record["changed"] = []
+
+
+CASES = [
+    ("a build without optimisation shows every variable in memory and every value returned", hidden_return),
+    ("a call is said to have returned only when it has left the stack", returned_on_stack),
+    ("after a line that prints, the step shows its output", output_late),
+    ("every change of a variable shown at two steps in a row is marked", change_unmarked),
+]
+
+
+def verdicts(trace):
+    found = {}
+    w = walk.Walk(trace)
+    for name, check in check_walk.FORMAT:
+        try:
+            found[name] = bool(check(w))
+        except (walk.NotFound, KeyError, IndexError, ValueError, TypeError):
+            found[name] = False
+    return found
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: check_claims.py <trace.json>")
+    with open(sys.argv[1], encoding="utf-8") as file:
+        trace = json.load(file)
+    faults = []
+    as_recorded = verdicts(trace)
+    faults += [f"the trace as recorded breaks: {name}" for name, kept in as_recorded.items() if not kept]
+    for name, spoil in CASES:
+        if name not in as_recorded:
+            faults.append(f"check_walk.py has no check '{name}'")
+            continue
+        spoilt = copy.deepcopy(trace)
+        try:
+            spoil(spoilt)
+        except LookupError as error:
+            faults.append(f"{spoil.__name__}: {error}")
+            continue
+        broken = [n for n, kept in verdicts(spoilt).items() if not kept]
+        if name not in broken:
+            faults.append(f"{spoil.__doc__.strip()} passes '{name}'")
+        print(f"{'caught' if name in broken else 'MISSED'}: {spoil.__doc__.strip()}")
+    if faults:
+        sys.exit("check_claims.py: " + "; ".join(faults))
+
+
+if __name__ == "__main__":
+    main()
