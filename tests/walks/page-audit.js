@@ -345,6 +345,7 @@ function auditHere(plan) {
 
   problems.push(...fits(pictures.map(([id]) => document.getElementById(id)).filter(Boolean)));
   problems.push(...storyTold(t, index));
+  problems.push(...wordAddressesTold(t, current));
 
   // The source keeps room to read it by, whatever else the left pane holds: 8 lines at least
   // (or the whole file), which the call stack and the input and output give way to.
@@ -485,6 +486,30 @@ function recordsInOrder(svg) {
     last.set(match[1], { index: Number(match[2]), top });
   }
   return problems;
+}
+
+// A function pointer whose bytes differ from the address gdb shows (the ATmega328P's word
+// addresses of flash) is explained beneath the map, and none is where they agree.
+function wordAddressesTold(t, current) {
+  // (Beside another target the map is not shown, nor its notes.)
+  const notes = document.getElementById("map-notes");
+  if (!notes || !notes.offsetParent) return [];
+  let differs = false;
+  const all = current.stack.flatMap((f) => f.variables).concat(current.globals);
+  for (const variable of all) {
+    if (!variable.address) continue;
+    for (const leaf of t.layouts[variable.layout].leaves) {
+      const target = (variable.pointers || {})[leaf.path];
+      if (leaf.kind !== "function pointer" || !target || !target.function) continue;
+      const pairs = variable.bytes.slice(2 * leaf.offset, 2 * (leaf.offset + leaf.size)).match(/../g) || [];
+      const held = BigInt(`0x${(t.target["byte order"] === "little" ? pairs.reverse() : pairs).join("") || "0"}`);
+      if (held !== BigInt(target.address)) differs = true;
+    }
+  }
+  const told = Boolean(notes.querySelector('[data-note="word-address"]'));
+  if (differs && !told) return ["a function pointer's bytes differ from the address gdb shows, and nothing beneath the map says why"];
+  if (!differs && told) return ["the map says a function pointer's bytes differ from gdb's address, and none does"];
+  return [];
 }
 
 // The step in words: each part whose bytes changed, from what to what; a call entered with its
