@@ -311,7 +311,11 @@ function storyOf(t, index) {
   const ran = ranLine(t, index);
   const opening = ran ? ranWords(statementAt(sourceOf(t, ran.file).split("\n"), ran.line)) : "The last step ran";
   const changes = [];
-  for (const { variable, frame } of variablesOf(current)) {
+  // The variables shown, and those whose block the line has ended (a loop's counter after its
+  // last test), which are no longer shown: what the line did to them is said all the same.
+  const left = (current["left scope"] || []).map(({ frame, variable }) => ({
+    variable, frame: current.stack.find((f) => f.id === frame) || null, left: true }));
+  for (const { variable, frame, left: gone } of variablesOf(current).concat(left)) {
     if (!variable.changed.length) continue;
     const old = before(t, index, variable, frame ? frame.id : null);
     const changed = new Set(variable.changed);
@@ -324,7 +328,8 @@ function storyOf(t, index) {
       const now = valueWords(t, variable, leaf);
       const owner = frame ? `${frame.function}()'s` : "the global";
       const size = count === leaf.size ? `its ${bytesWords(leaf.size)}` : `${count} of its ${bytesWords(leaf.size)}`;
-      changes.push({ name: partName(variable, leaf.path), text: `${owner} ${partName(variable, leaf.path)} changed from ${was} to ${now} (${size} ${where})` });
+      const ended = gone ? ", and its block has ended: it is shown no more" : "";
+      changes.push({ name: partName(variable, leaf.path), text: `${owner} ${partName(variable, leaf.path)} changed from ${was} to ${now} (${size} ${where})${ended}` });
     }
   }
   const parts = callSentences(t, index);

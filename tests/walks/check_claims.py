@@ -53,11 +53,18 @@ def change_unmarked(trace):
             record["changed"] = []
 
 
+def left_unheld(trace):
+    """A loop's counter that leaves its block at its last test, not held as the test left it."""
+    index = first(trace, lambda _, s: bool(s.get("left scope")))
+    trace["steps"][index]["left scope"] = []
+
+
 CASES = [
     ("a build without optimisation shows every variable in memory and every value returned", hidden_return),
     ("a call is said to have returned only when it has left the stack", returned_on_stack),
     ("after a line that prints, the step shows its output", output_late),
-    ("every change of a variable shown at two steps in a row is marked", change_unmarked),
+    ("every change of a variable shown at a step is marked at the next", change_unmarked),
+    ("every change of a variable shown at a step is marked at the next", left_unheld),
 ]
 
 

@@ -420,12 +420,27 @@ def output_in_step(w):
     return True
 
 
+def left_scope(step):
+    """The locals of a step whose block the line before it ended, with their frame's key."""
+    for entry in step.get("left scope", []):
+        yield str(entry["frame"]), entry["variable"]
+
+
 def changes_marked(w):
-    """Every change of a variable shown at two steps in a row is marked at the second: its bytes
-    that differ, and no others (the loop's test step too)."""
+    """Every change of a variable shown at a step is marked at the next: its bytes that differ,
+    and no others, whether it is still shown there or its block has just ended (the loop's last
+    test), in which case the step holds it as it is then."""
     for index in range(1, len(w.steps)):
-        shown = {(owner, r["name"], r["address"]): r["bytes"] for owner, r in owned(w.steps[index - 1])}
-        for owner, record in owned(w.steps[index]):
+        before, step = w.steps[index - 1], w.steps[index]
+        shown = {(owner, r["name"], r["address"]): r["bytes"] for owner, r in owned(before)}
+        frames = {str(frame["id"]) for frame in step["stack"]}
+        now = {(owner, r["name"], r["address"]) for owner, r in list(owned(step)) + list(left_scope(step))}
+        for owner, name, where in shown:
+            if owner in frames and where and (owner, name, where) not in now \
+                    and name not in [r["name"] for o, r in owned(step) if o == owner]:
+                raise ValueError(f"at step {index} {name} has left its block, and the step does not "
+                                 "hold it as the line left it")
+        for owner, record in list(owned(step)) + list(left_scope(step)):
             before = shown.get((owner, record["name"], record["address"]))
             if before is None or len(before) != len(record["bytes"]):
                 continue
@@ -442,7 +457,7 @@ FORMAT = [
      hides_nothing),
     ("a call is said to have returned only when it has left the stack", returns_leave_the_stack),
     ("after a line that prints, the step shows its output", output_in_step),
-    ("every change of a variable shown at two steps in a row is marked", changes_marked),
+    ("every change of a variable shown at a step is marked at the next", changes_marked),
     ("every call of a lesson's function that returns was seen to begin, and each that began "
      "returns by main's return (main among them)", calls_pair_up),
     ("the input read only grows, and never past the input's end", input_read_grows),
