@@ -749,8 +749,16 @@ function drawRow(svg, layout, row, how, hatch) {
         g.append(svgElement("text", { x: s.label.x, y: line.top + LABEL_LINE * s.label.line - 2, "text-anchor": "middle", class: "label" }, s.label.text));
       }
       if (s.first) {
-        const value = fitting(partValues(s.part, row), Math.max(s.width, s.part.size > BIG ? s.width : 0), "value");
-        if (value) g.append(svgElement("text", { x: s.x + s.width / 2, y: line.cellsTop - 4, "text-anchor": "middle", class: "value", "data-path": s.part.path }, value));
+        const candidates = partValues(s.part, row);
+        const value = fitting(candidates, Math.max(s.width, s.part.size > BIG ? s.width : 0), "value");
+        // The last part of a line may run its value on over the empty cells after it, from its
+        // first byte: uart-bytes' word shows 0xaabbccdd whole, not 0xaab… (the title, on hover,
+        // holds it too).
+        const room = layout.cellsLeft + layout.perLine * BYTE - s.x;
+        const whole = s === line.segments[line.segments.length - 1] && candidates.length && candidates[0] !== value
+          && textWidth(candidates[0], "value") <= room - 2 ? candidates[0] : null;
+        if (whole) g.append(svgElement("text", { x: s.x + 1, y: line.cellsTop - 4, "text-anchor": "start", class: "value", "data-path": s.part.path }, whole));
+        else if (value) g.append(svgElement("text", { x: s.x + s.width / 2, y: line.cellsTop - 4, "text-anchor": "middle", class: "value", "data-path": s.part.path }, value));
       }
       if (s.part.kind === "leaf" && s.first) g.append(svgElement("title", {}, `${partName(row.variable, s.part.path)} = ${row.variable.leaves[s.part.path]}`));
     }

@@ -28,6 +28,19 @@ function ranLine(t, index) {
   return previous.line ? { file: previous.file, line: previous.line } : null;
 }
 
+// A line of the source, which wraps where a reader would break it: at its blanks, else after an
+// opening bracket or a comma (a <wbr> there), never inside a name or a number
+// (putUart(static_cast<uint8_t>(word >> 24)) in a narrow pane).
+function sourceLine(text, number) {
+  const line = element("li", { "data-line": number });
+  const pieces = text.split(/(?<=[(<[,])(?=\S)/);
+  pieces.forEach((piece, i) => {
+    if (i) line.append(document.createElement("wbr"));
+    line.append(piece);
+  });
+  return line;
+}
+
 function showSource() {
   const t = view.trace;
   const current = stepOf(t, view.step);
@@ -36,7 +49,7 @@ function showSource() {
   const traceIndex = String(walkData.traces.indexOf(t));
   if (list.dataset.file !== file || list.dataset.trace !== traceIndex) {
     list.replaceChildren(...sourceOf(t, file).replace(/\n$/, "").split("\n").map(
-      (text, i) => element("li", { "data-line": i + 1 }, text)));
+      (text, i) => sourceLine(text, i + 1)));
     list.dataset.file = file;
     list.dataset.trace = traceIndex;
   }
