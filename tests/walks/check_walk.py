@@ -189,7 +189,8 @@ def locals_in_own_frame(w):
                     own.add(f"frame:{step['stack'][i + 1]['id']}")
                 # An optimised build may describe a variable by another's bytes that hold the
                 # same value (Student_Init's position by the table's own field): it lies there.
-                inside_other = any(other is not record and other["address"]
+                # A build without optimisation keeps every local in its own frame, on the stack.
+                inside_other = not unoptimised(w) and any(other is not record and other["address"]
                                    and 0 <= int(record["address"], 16) - int(other["address"], 16)
                                    < other["size"] for _, other in owned(step))
                 if key not in own and not inside_other:
