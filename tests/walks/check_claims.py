@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """check_claims.py <trace.json>: the checks that hold every walk's claims to its trace
-(check_walk.py's FORMAT) each catch the fault they are for: a real trace, spoilt in one way a
+(check_walk.py's FORMAT and MAP) each catch the fault they are for: a real trace, spoilt in one way a
 case, must break the one check named, and the trace as recorded must keep them all."""
 import copy
 import json
@@ -59,19 +59,30 @@ def left_unheld(trace):
     trace["steps"][index]["left scope"] = []
 
 
+def local_in_static(trace):
+    """A local drawn in its frame at an address of the image's data (a global's), as an optimised
+    build may describe it: in a build without optimisation it lies in its frame."""
+    index = first(trace, lambda _, s: s["globals"] and any(r["address"] for f in s["stack"] for r in f["variables"]))
+    step = trace["steps"][index]
+    record = next(r for f in step["stack"] for r in f["variables"] if r["address"])
+    record["address"] = step["globals"][0]["address"]
+
+
 CASES = [
     ("a build without optimisation shows every variable in memory and every value returned", hidden_return),
     ("a call is said to have returned only when it has left the stack", returned_on_stack),
     ("after a line that prints, the step shows its output", output_late),
     ("every change of a variable shown at a step is marked at the next", change_unmarked),
     ("every change of a variable shown at a step is marked at the next", left_unheld),
+    ("every variable of a frame lies in its frame (an argument passed on the stack in its "
+     "caller's, the innermost function's also in the red zone below the stack pointer)", local_in_static),
 ]
 
 
 def verdicts(trace):
     found = {}
     w = walk.Walk(trace)
-    for name, check in check_walk.FORMAT:
+    for name, check in check_walk.FORMAT + check_walk.MAP:
         try:
             found[name] = bool(check(w))
         except (walk.NotFound, KeyError, IndexError, ValueError, TypeError):
@@ -98,9 +109,10 @@ def main():
             faults.append(f"{spoil.__name__}: {error}")
             continue
         broken = [n for n, kept in verdicts(spoilt).items() if not kept]
+        what = " ".join(spoil.__doc__.split())
         if name not in broken:
-            faults.append(f"{spoil.__doc__.strip()} passes '{name}'")
-        print(f"{'caught' if name in broken else 'MISSED'}: {spoil.__doc__.strip()}")
+            faults.append(f"{what} passes '{name}'")
+        print(f"{'caught' if name in broken else 'MISSED'}: {what}")
     if faults:
         sys.exit("check_claims.py: " + "; ".join(faults))
 
