@@ -1,30 +1,21 @@
 #!/usr/bin/env python3
-"""make_index.py [--existing] <walks folder> <program...>: writes <walks folder>/index.html, a page
-that links to each lesson's memory walk in that folder (<program>.html), in course order, so that
-one page opens them all. With --existing a program without a page is named without a link, and
-what makes its page (./course walk removes the page of a walk that failed)."""
+"""make_index.py <walks folder> <program...>: writes <walks folder>/index.html, a page that links
+to each lesson's memory walk in that folder (<program>.html), in course order, so that one page
+opens them all. (Each link is a line of its own: ./course walk, which removes the page of a walk
+that failed, puts in its place a line without the link, which says what makes the page.)"""
 import html
 import os
 import sys
 
 
 def main():
-    arguments = sys.argv[1:]
-    existing = arguments[:1] == ["--existing"]
-    arguments = arguments[1:] if existing else arguments
-    if len(arguments) < 2:
-        sys.exit("usage: make_index.py [--existing] <walks folder> <program...>")
-    folder, programs = arguments[0], [p for p in arguments[1:] if p]
+    if len(sys.argv) < 3:
+        sys.exit("usage: make_index.py <walks folder> <program...>")
+    folder, programs = sys.argv[1], sys.argv[2:]
     missing = [p for p in programs if not os.path.exists(os.path.join(folder, f"{p}.html"))]
-    if missing and not existing:
+    if missing:
         sys.exit(f"make_index.py: no page for {', '.join(missing)} in {folder}")
-
-    def item(program):
-        name = html.escape(program)
-        if program in missing:
-            return f"  <li>{name}: no page (./course walk {name} makes it)</li>"
-        return f'  <li><a href="{name}.html">{name}</a></li>'
-    items = "\n".join(item(p) for p in programs)
+    items = "\n".join(f'  <li><a href="{html.escape(p)}.html">{html.escape(p)}</a></li>' for p in programs)
     page = f"""<!DOCTYPE html>
 <html lang="en">
 <head><meta charset="utf-8"><title>Memory walks</title>

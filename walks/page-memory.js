@@ -414,10 +414,18 @@ function layoutMemory(model, perLine, options) {
   // track there lies below the shorter one's (its target is further left), so it would cross the
   // shorter one's lane on one side (pointer-step on the ATmega328P, where charPointer has run on
   // into intArr beside intPointer).
+  // The same, for two arrows into one line from either side (one from a line above, one from
+  // below): the one from above must arrive right of the other, on the track nearer the line.
   const crossAtArrival = (a, b) => {
-    if (a.to !== b.to || a.from === b.from || Math.sign(a.from - a.to) !== Math.sign(b.from - b.to)) return false;
+    if (a.to !== b.to || a.from === b.from) return false;
+    if (Math.sign(a.from - a.to) !== Math.sign(b.from - b.to)) {
+      const [above, below] = a.from < a.to ? [a, b] : [b, a];
+      return above.toColumn < below.toColumn;
+    }
     const [longer, shorter] = Math.abs(a.from - a.to) > Math.abs(b.from - b.to) ? [a, b] : [b, a];
-    return longer.toColumn < shorter.toColumn;
+    // (From below, the longer one's track there must lie nearer the line, so it arrives right of
+    // the shorter one; from above, further from it, and left.)
+    return a.from > a.to ? longer.toColumn < shorter.toColumn : longer.toColumn > shorter.toColumn;
   };
   const between = arrows.filter((a) => a.to !== a.from);
   // Two arrows whose lines interleave cross if both run on one side: the arrows are split in
@@ -460,7 +468,21 @@ function layoutMemory(model, perLine, options) {
   // the line goes the one whose way up or down would otherwise cross the others': of the tracks
   // that run right, the part furthest right; of those that run left, the part furthest left.
   const ends = lines.map(() => []);
+  // Several arrows into one byte arrive side by side, in the order in which none crosses another
+  // there (crossAtArrival's rule, for arrows on the right; mirrored on the left): from below
+  // first, the shorter of them first, then from above, the longer first.
+  const rank = (a) => (a.from > a.to ? Math.abs(a.from - a.to) : 1e6 - Math.abs(a.from - a.to));
+  const arrivalOrder = arrows.map((a, i) => ({ a, i })).sort((p, q) => (p.a.to - q.a.to) || (p.a.toColumn - q.a.toColumn)
+    || ((rank(p.a) - rank(q.a)) * (p.a.rightward ? 1 : -1)) || (p.i - q.i));
+  const arrivalShift = new Map();
   const arrivals = new Map();
+  for (const { a } of arrivalOrder) {
+    if (a.toLine.code && a.rightward) continue;
+    const key = `${a.to}:${a.toColumn}`;
+    const shift = arrivals.get(key) || 0;
+    arrivals.set(key, shift + 1);
+    arrivalShift.set(a, shift);
+  }
   for (const arrow of arrows) {
     const last = arrow.fromLine.segments.filter((s) => s.part === arrow.part).pop();
     arrow.x1 = last.x + last.width / 2;
@@ -471,11 +493,7 @@ function layoutMemory(model, perLine, options) {
       ends[arrow.from].push({ arrow, side: "fromTrack", x: arrow.x1, rightward: true });
       continue;
     }
-    arrow.x2 = cellsLeft + arrow.toColumn * BYTE + 6;
-    const key = `${arrow.to}:${arrow.x2}`;
-    const shift = arrivals.get(key) || 0;
-    arrivals.set(key, shift + 1);
-    arrow.x2 += 9 * shift;
+    arrow.x2 = cellsLeft + arrow.toColumn * BYTE + 6 + 9 * arrivalShift.get(arrow);
     ends[arrow.from].push({ arrow, side: "fromTrack", x: arrow.x1, rightward: arrow.rightward });
     if (arrow.to !== arrow.from) ends[arrow.to].push({ arrow, side: "toTrack", x: arrow.x2, rightward: arrow.rightward });
   }

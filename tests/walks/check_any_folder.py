@@ -143,6 +143,9 @@ def edits(run, clone):
         file.write(original)
     run("./course walk var-address once it compiles again", ["./course", "walk", "var-address"])
     run.holds("its page is back", os.path.exists(page))
+    if os.path.exists(index):
+        with open(index, encoding="utf-8") as file:
+            run.holds("and the index links it again", 'href="var-address.html"' in file.read())
 
     session = os.path.join(clone, "eine Sitzung (ü) & mehr.txt")
     with open(session, "w", encoding="utf-8") as file:
