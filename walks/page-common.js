@@ -10,6 +10,8 @@
 "use strict";
 
 const walkData = JSON.parse(document.getElementById("walk-data").textContent);
+// Every trace on a page walked the same input, which the page holds once (it may be megabytes).
+for (const t of walkData.traces) if (!("input text" in t)) t["input text"] = walkData["input text"];
 
 // Whether the walk shows an optimised build (the trace's build, from the compiler's own record of
 // its flags): the course's walks show the build a debugger shows, without optimisation (-O0).
