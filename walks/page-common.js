@@ -229,4 +229,4 @@ function fitting(candidates, width, cls) {
 }
 
 // What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { SVG, view, functionTitle, element, svgElement, address, hexBytes, leavesOf, isScalar, shownValue, variablesOf, before, hex, sizeText, textWidth, fitting, quoted, partName, stepOf, startMeasuring, stopMeasuring, numberLeaf, byteOrderWords, frameKey });
+Object.assign(window, { SVG, view, functionTitle, buildWords, element, svgElement, address, hexBytes, leavesOf, isScalar, shownValue, variablesOf, before, hex, sizeText, textWidth, fitting, quoted, partName, stepOf, startMeasuring, stopMeasuring, numberLeaf, byteOrderWords, frameKey });
