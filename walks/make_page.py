@@ -18,7 +18,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The page's scripts, in the order they run: each is a plain script, all share the page's scope.
 SCRIPTS = ["page-common.js", "page-panels.js", "page-memory.js", "page-map.js", "page-compare.js",
-           "page-navigation.js"]
+           "page-navigation.js", "page-watch.js"]
 
 
 def read(path):
@@ -84,6 +84,11 @@ def page(traces, lesson):
         if "</script" in script.lower():
             raise ValueError(f"{name} holds </script, which would end its element early")
         scripts.append(f"<script>// {name}\n{script}</script>")
+    # A page that ./course watch makes (COURSE_WATCH in the build's environment) follows it: it
+    # reads the file that the watch rewrites beside it (page-watch.js); any other page does not.
+    if os.environ.get("COURSE_WATCH"):
+        watch = json.dumps({"file": f"{data['program']}.watch.js"}).replace("</", "<\\/")
+        scripts.insert(0, f'<script id="walk-watch" type="application/json">{watch}</script>')
     parts = {"TITLE": f"Memory walk: {data['program']}", "STYLE": read(os.path.join(HERE, "page.css")),
              "SCRIPTS": "\n".join(scripts), "DATA": text}
     # One pass, so that nothing put in (a trace's text) is taken for another placeholder.
