@@ -290,9 +290,9 @@ def verdict(target, program, cases, results):
     failed = [(case, said) for case, (status, said) in zip(cases, results)
               if not case["disabled"] and status != 0]
     left = sum(1 for case in cases if case["disabled"])
-    note = f" ({left} left out on {target})" if left else ""
+    note = f", {left} left out on {target}" if left else ""
     if not failed:
-        return f"{target}: passes: {program}'s {count} output case{'s' if count != 1 else ''}{note}", True
+        return f"{target}: passes ({count} output case{'s' if count != 1 else ''}{note})", True
     case, said = failed[0]
     more = f" ({len(failed)} of {count} cases fail)" if count > 1 else ""
     return f"{target}: case {case['name']}, {first_difference(said)}{more}", False
@@ -551,6 +551,8 @@ class Watch:
             if not self.opened:
                 self.opened = True
                 self.open_page(shown_page)
+        elif broken and any(folder.walks for folder in broken):
+            say(f"the page says that the source no longer builds ({took:.1f} s)")
         else:
             say(f"done in {took:.1f} s")
         if self.folders[0].target not in [f.target for f in broken]:
