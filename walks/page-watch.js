@@ -1,6 +1,6 @@
 // The memory walk's page, when ./course watch made it (walks/watch.py): the page follows the
 // lesson's source as the student edits it. The watch rewrites <program>.watch.js beside the page
-// after every save; the page loads that file every second, as a script element added anew (a
+// after every save; the page loads that file twice a second, as a script element added anew (a
 // page opened from the file system may load a script beside it, where fetch() is refused, and
 // the same works over http://). When the walk was made again, its generation has grown: the page
 // reloads itself and comes back at the same line of the source (or the step nearest it), on the
@@ -90,7 +90,7 @@ function followWatch() {
     script.src = `${encodeURIComponent(file)}?${Date.now()}`;
     script.onload = () => {
       script.remove();
-      setTimeout(read, 1000);
+      setTimeout(read, 500);
     };
     script.onerror = () => {
       script.remove();

@@ -7,12 +7,13 @@ lesson to change and does it all again, until Ctrl-C.
 
 The lesson's files are polled (a few times a second), not waited on: a folder shared into a
 container from Windows delivers no change events. A page that the watch made follows it: it
-reads <program>.watch.js beside it every second (page-watch.js), and reloads itself at the same
+reads <program>.watch.js beside it twice a second (page-watch.js), and reloads itself at the same
 line when the generation written there grows, or says that the source no longer builds.
 
-Nothing is left behind: every command runs in a session of its own, this process is the
-"subreaper" of whatever they start, and at the end (Ctrl-C, the terminal closed, SIGTERM, an
-error) everything that still runs below it is ended, the watch files removed. Two watches of
+Nothing is left behind: every command runs in a session of its own, and at the end (Ctrl-C, the
+terminal closed, SIGTERM, an error) every process still in one of those sessions is ended,
+wherever it stands (this process is the "subreaper" of what they leave, and reaps it), and the
+watch files are removed. Two watches of
 different lessons share the build folders: one build at a time in each (a lock beside it); a
 second watch of the same lesson on the same target stops with one line.
 
@@ -41,6 +42,8 @@ stopping = threading.Event()
 said_lock = threading.Lock()
 running = set()
 running_lock = threading.Lock()
+# The sessions the commands were started in (each its own: its process's id).
+sessions = set()
 
 
 def say(line):
@@ -90,10 +93,28 @@ def reap_strays():
             pass
 
 
+def in_sessions():
+    """Every process still in one of the sessions that the watch's commands were started in:
+    wherever it stands now (an emulator whose gdb has died, and came to this process)."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat", encoding="ascii", errors="replace") as file:
+                fields = file.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[0] not in ("Z", "X") and int(fields[3]) in sessions:
+            found.append(int(name))
+    return found
+
+
 def end_everything():
-    """Every process below this one: asked to end, then killed."""
+    """Every process that the commands started: asked to end, then killed. (A page opened in the
+    student's browser is in a session of its own, and stays.)"""
     for sig, wait in ((signal.SIGTERM, 1.0), (signal.SIGKILL, 1.0)):
-        pids = descendants(os.getpid())
+        pids = in_sessions()
         if not pids:
             return
         for pid in pids:
@@ -108,28 +129,22 @@ def end_everything():
                     os.waitpid(pid, os.WNOHANG)
                 except ChildProcessError:
                     pass
-            if not [pid for pid in descendants(os.getpid()) if alive(pid)]:
+            if not in_sessions():
                 return
             time.sleep(0.02)
 
 
-def alive(pid):
-    try:
-        with open(f"/proc/{pid}/stat", encoding="ascii") as file:
-            return file.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
-    except OSError:
-        return False
-
-
 def run(command, cwd=None, timeout=None, env=None):
     """Runs a command in a session of its own, its input empty: (status, what it said)."""
-    if stopping.is_set():
-        return 1, ""
-    process = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                               start_new_session=True)
+    # (Started under the lock that the end takes for good: nothing starts once it has begun.)
     with running_lock:
+        if stopping.is_set():
+            return 1, ""
+        process = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                   start_new_session=True)
         running.add(process)
+        sessions.add(process.pid)
     try:
         output, _ = process.communicate(timeout=timeout)
         return process.returncode, output.decode("utf-8", "replace")
@@ -151,6 +166,9 @@ def stop(status=0):
     if not exit_lock.acquire(blocking=False):
         return
     stopping.set()
+    # (A signal that comes while this very thread starts a command finds the lock taken: the
+    # command is then in the sessions already, or not started.)
+    running_lock.acquire(timeout=1)
     end_everything()
     for path in watch_files:
         try:

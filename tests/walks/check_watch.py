@@ -6,6 +6,7 @@ pseudo-terminal, ./course watch array-fill <preset> runs while its page is open 
 (watch-page.js), and the lesson is edited as a student edits it:
   - a changed call: the terminal names the output line that changed (expected / got), and the
     page, without a touch, reloads with the new source, at the same line, its output the new one;
+    so does the same page served over http://;
   - a missing ";": the terminal shows the compiler's error once, with file:line, and the page says
     that the source no longer builds; put back, the page follows again;
   - a second watch of the same lesson stops at once with one line and status 1; a watch of another
@@ -191,6 +192,16 @@ def main():
     line = browser.ask("stand ArraySet(array, len, 55);")
     if "error" in line:
         sys.exit(f"check_watch.py: {line['error']}")
+    # The same page served over http://, as the dev container's forwarded port serves it.
+    served = os.path.join(clone, os.path.dirname(page.group(1)))
+    server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                               "--directory", served], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              text=True)
+    port = re.search(r"port (\d+)", server.stdout.readline()).group(1)
+    remote = Browser(f"http://127.0.0.1:{port}/{os.path.basename(page.group(1))}", shots, playwright)
+    answer = remote.ask("status - Following")
+    if "error" in answer:
+        wrong.append(f"the page over http:// opened: {answer['error']}")
 
     # A changed call: the output's second line changes.
     mark = watch.mark()
@@ -212,6 +223,16 @@ def main():
             wrong.append(f"the page's output is not the new program's: {shown['output']!r}")
     print(f"a changed call: the terminal's verdict {told:.1f} s after the save, the page {page_took:.1f} s")
     browser.ask("shot edited")
+    over_http = remote.ask("follows ArraySet(array, 3, 55);")
+    if "error" in over_http:
+        wrong.append(f"the page over http:// did not follow the edit: {over_http['error']}")
+    errors = remote.ask("quit")["errors"]
+    if errors:
+        wrong.append("the page over http:// said in its console: " + "; ".join(errors[:5]))
+    remote.process.stdin.close()
+    remote.process.wait(timeout=60)
+    server.terminate()
+    server.wait()
 
     # A missing ";": the compiler's error once, with file:line, and the page says so.
     mark = watch.mark()

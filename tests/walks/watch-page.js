@@ -1,6 +1,6 @@
-// watch-page.js <page.html> <screenshots folder>: the browser's half of check_watch.py. It opens
-// a page that ./course watch made, in Debian's Chromium (driven by playwright-core) at 1280x720,
-// from the file system, and does what check_watch.py asks on its standard input, one command a
+// watch-page.js <page.html or its http:// address> <screenshots folder>: the browser's half of
+// check_watch.py. It opens a page that ./course watch made, in Debian's Chromium (driven by
+// playwright-core) at 1280x720, from the file system or a server, and does what check_watch.py asks on its standard input, one command a
 // line, answering each with one line of JSON on its standard output:
 //   stand <text>          step with the Right arrow key to the line that holds <text>
 //                         -> {"line": <its number>}
@@ -46,7 +46,7 @@ function findOnPath(names) {
 
 const [pagePath, shots] = process.argv.slice(2);
 if (!shots) {
-  console.error("usage: watch-page.js <page.html> <screenshots folder>");
+  console.error("usage: watch-page.js <page.html or its http:// address> <screenshots folder>");
   process.exit(2);
 }
 let chromium;
@@ -100,10 +100,12 @@ async function main() {
     if (message.type() !== "error") return;
     // Once the watch has ended, its file is gone: the page's last look for it fails, as it must,
     // once (quit holds the page to that).
-    if (/\.watch\.js/.test(message.location().url || "")) missing += 1;
-    else errors.push(message.text());
+    const from = message.location().url || "";
+    if (/\.watch\.js/.test(from)) missing += 1;
+    // (A browser asks a server for the site's icon, which a plain file server has not.)
+    else if (!/\/favicon\.ico$/.test(from)) errors.push(`${message.text()} (${from})`);
   });
-  await page.goto(url.pathToFileURL(path.resolve(pagePath)).href);
+  await page.goto(/^https?:/.test(pagePath) ? pagePath : url.pathToFileURL(path.resolve(pagePath)).href);
   const answer = (value) => process.stdout.write(`${JSON.stringify(value)}\n`);
   const lines = readline.createInterface({ input: process.stdin });
   for await (const line of lines) {
