@@ -225,6 +225,7 @@ class Folder:
                        for name in ("programs.txt", "walks.txt")):
                     return 0, ""
             command.append("-DBUILD_TESTING=ON")
+        say(f"configuring build/{self.target} with the tests, which hold the lesson's output cases (once)")
         return self.locked(command)
 
     def listed(self, name):
@@ -237,8 +238,9 @@ class Folder:
     def cases(self, program):
         """The output cases of the program's lesson, as CTest lists them: name, command, folder,
         time limit (the course's own cases, lost output, are the tests' business)."""
-        status, said = run(["ctest", "--test-dir", self.path, "--show-only=json-v1",
-                            "-R", f"^output\\.{re.escape(program)}\\."])
+        # (Under the lock: another watch's build may be configuring this folder again.)
+        status, said = self.locked(["ctest", "--test-dir", self.path, "--show-only=json-v1",
+                                    "-R", f"^output\\.{re.escape(program)}\\."])
         if status != 0:
             return None, said.strip().splitlines()[-1:] or ["ctest failed"]
         listing, _ = json.JSONDecoder().raw_decode(said[said.index("{"):])
@@ -312,6 +314,8 @@ def verdict(target, program, cases, results):
     if not failed:
         return f"{target}: passes ({count} output case{'s' if count != 1 else ''}{note})", True
     case, said = failed[0]
+    if results[cases.index(case)][0] == "timeout":
+        return f"{target}: case {case['name']} did not end within {case['timeout']:.0f} s", False
     more = f" ({len(failed)} of {count} cases fail)" if count > 1 else ""
     return f"{target}: case {case['name']}, {first_difference(said)}{more}", False
 
@@ -419,7 +423,9 @@ class Watch:
         its program's objects were compiled from, each with when and how it last changed."""
         seen = {}
         for top, folders, names in os.walk(self.lesson):
-            folders[:] = [name for name in folders if not SCRATCH.match(name)]
+            # (Not a build folder that the student made inside the lesson: the builds write there.)
+            folders[:] = [name for name in folders if not SCRATCH.match(name)
+                          and not os.path.exists(os.path.join(top, name, "CMakeCache.txt"))]
             for name in names:
                 if not SCRATCH.match(name):
                     path = os.path.join(top, name)
@@ -456,7 +462,6 @@ class Watch:
     # -- one round --
 
     def one_target(self, folder, report):
-        began = time.monotonic()
         status, said = folder.build(self.program, *folder.expected)
         if status != 0:
             report["built"] = False
@@ -500,7 +505,7 @@ class Watch:
             for thread in batch:
                 thread.join()
         report["verdict"] = verdict(folder.target, self.program, cases, results)
-        say(f"{report['verdict'][0]} ({time.monotonic() - began:.1f} s)")
+        say(report["verdict"][0])
         if walking:
             walking.join()
 
@@ -569,8 +574,10 @@ class Watch:
             if not self.opened:
                 self.opened = True
                 self.open_page(shown_page)
-        elif broken and any(folder.walks for folder in broken):
+        elif broken and any(folder.walks and os.path.exists(folder.page) for folder in broken):
             say(f"the page says that the source no longer builds ({took:.1f} s)")
+        elif broken and any(folder.walks for folder in broken):
+            say(f"no page until it builds ({took:.1f} s)")
         else:
             say(f"done in {took:.1f} s")
         if self.folders[0].target not in [f.target for f in broken]:
@@ -590,8 +597,7 @@ class Watch:
             if shown_now:
                 say(f"{folder.target}: does not build either, and says more:")
             else:
-                say(f"{self.program} does not build for {folder.target}; the page says so and keeps "
-                    f"the program as it last built:")
+                say(f"{self.program} does not build for {folder.target}:")
             with said_lock:
                 print(text, flush=True)
             shown_now.append(text)
@@ -620,8 +626,10 @@ class Watch:
 
     def loop(self):
         shown_lesson = os.path.relpath(self.lesson, self.course)
-        self.round(time.monotonic(), "starting")
         before = self.files()
+        self.round(time.monotonic(), "starting")
+        for path in self.extra - set(before):
+            before[path] = self.stamp(path)
         say(f"watching {shown_lesson}/ for saves (Ctrl-C ends it)")
         while not stopping.is_set():
             time.sleep(POLL)
@@ -642,6 +650,9 @@ class Watch:
             names = [os.path.relpath(path, self.lesson if path.startswith(self.lesson + os.sep) else self.course)
                      for path in changed]
             self.round(began, f"{', '.join(names[:3])}{' and more' if len(names) > 3 else ''} changed")
+            # The files outside the lesson that the build has just found it uses are no change.
+            for path in self.extra - set(before):
+                before[path] = self.stamp(path)
 
 
 def main():
