@@ -264,18 +264,26 @@ class Folder:
 # ---- What a case says ----
 
 def shown(said, label):
-    """The lines of a file that case_show() printed ("---- <label> ----"), or None."""
-    match = re.search(rf"^---- {re.escape(label)} ----\n(.*?)\n?---- end of {re.escape(label)} ----$",
+    """The lines of a file that case_show() printed ("---- <label> ----"), each as it shows it
+    (a newline as "\\n" at its end, a carriage return as "\\r"), or None."""
+    match = re.search(rf"^---- {re.escape(label)} ----\n(.*?)\n---- end of {re.escape(label)} ----$",
                       said, re.S | re.M)
     if not match:
         return None
-    text = match.group(1)
-    return text.split("\n") if text else []
+    lines = match.group(1).split("\n")
+    # (Each newline shown is followed by a real one: the last line's leaves an empty piece.)
+    return lines[:-1] if lines[-1] == "" else lines
 
 
 def without_end(line):
     """A line as case_show() printed it, without the "\\n" that it shows for its newline."""
     return line[:-2] if line.endswith("\\n") else line
+
+
+def bare(line):
+    """The line without its line end, carriage return and all."""
+    line = without_end(line)
+    return line[:-2] if line.endswith("\\r") else line
 
 
 def quoted(line):
@@ -293,7 +301,7 @@ def first_difference(said):
             other = got[i] if i < len(got) else None
             if one != other:
                 where = "standard error, line" if stream == "error" else "line"
-                if one and other and without_end(one) == without_end(other):
+                if one is not None and other is not None and bare(one) == bare(other):
                     # Only the line end differs: shown as it is.
                     return f'{where} {i + 1}: expected "{one}", got "{other}"'
                 return f"{where} {i + 1}: expected {quoted(one)}, got {quoted(other)}"
@@ -445,7 +453,7 @@ class Watch:
     def sources_outside(self, folder):
         """The course's files outside the lesson that the program was compiled from (a header
         the lesson shares with others), as Ninja noted them."""
-        status, said = run(["ninja", "-C", folder.path, "-t", "deps"])
+        status, said = folder.locked(["ninja", "-C", folder.path, "-t", "deps"])
         if status != 0:
             return
         builds = os.path.join(self.course, "build") + os.sep
@@ -662,7 +670,7 @@ def main():
     for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, on_signal)
     subreaper()
-    watch = Watch(course, sys.argv[2], sys.argv[3:])
+    watch = Watch(course, sys.argv[2], list(dict.fromkeys(sys.argv[3:])))
     try:
         watch.start()
         watch.loop()
