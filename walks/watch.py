@@ -251,6 +251,12 @@ class Folder:
             settings = dict(word[2:].split("=", 1) for word in command if word.startswith("-D") and "=" in word)
             lesson = settings.get("LESSON", "")
             case = settings.get("CASE", "")
+            name = test["name"][len(f"output.{program}."):]
+            if properties.get("DISABLED") and not case and not name.startswith("lost-output-"):
+                # A case of the lesson that this target leaves out (the tests say why).
+                cases.append({"name": name, "command": [], "cwd": None, "timeout": 0, "disabled": True,
+                              "lesson": "", "expected": None})
+                continue
             if not lesson or not case.startswith(os.path.join(lesson, "expected") + os.sep):
                 continue
             cases.append({"name": os.path.basename(case), "command": command,
@@ -422,7 +428,10 @@ class Watch:
             fail(f"the output cases of {self.program} cannot be listed: {problem[0]}")
         if not cases:
             fail(f"{self.program} has no output cases in its lesson's expected/ folder on {self.folders[0].target}")
-        self.lesson = cases[0]["lesson"]
+        lessons = [case["lesson"] for case in cases if case["lesson"]]
+        if not lessons:
+            fail(f"every output case of {self.program} is left out on {self.folders[0].target}")
+        self.lesson = lessons[0]
 
     # -- the files --
 
