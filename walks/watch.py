@@ -13,9 +13,9 @@ line when the generation written there grows, or says that the source no longer 
 Nothing is left behind: every command runs in a session of its own, and at the end (Ctrl-C, the
 terminal closed, SIGTERM, an error) every process still in one of those sessions is ended,
 wherever it stands (this process is the "subreaper" of what they leave, and reaps it), and the
-watch files are removed. Two watches of
-different lessons share the build folders: one build at a time in each (a lock beside it); a
-second watch of the same lesson on the same target stops with one line.
+watch files are removed. Two watches of different lessons share the build folders: one build at
+a time in each (a lock beside it); a second watch of the same lesson on the same target stops
+with one line.
 
 What fails ends in one line, "watch: <what went wrong>", and status 1."""
 import ctypes
@@ -195,7 +195,6 @@ class Folder:
         self.target = target
         self.path = os.path.join(course, "build", target)
         self.course = course
-        self.lock_file = None
 
     def build(self, *targets):
         return self.locked(["cmake", "--build", self.path, "--target", *targets])
