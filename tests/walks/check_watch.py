@@ -174,6 +174,8 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     clone = os.path.join(work, FOLDER)
     copy_course(source, clone)
+    if not os.path.isfile(os.path.join(clone, "course")):
+        sys.exit(f"check_watch.py: the copy of the course in {clone} has no ./course")
     shots = os.path.join(work, "screenshots")
     os.makedirs(shots)
     wrong = []
