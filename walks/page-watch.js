@@ -63,7 +63,9 @@ function followWatch() {
   }
   const status = element("p", { id: "watch-status", role: "status" });
   document.querySelector("header").after(status);
+  // (Written only when it changes: a screen reader reads a live region out at each change.)
   const say = (kind, text) => {
+    if (status.className === kind && status.textContent === text) return;
     status.className = kind;
     status.textContent = text;
   };
