@@ -3,7 +3,7 @@
 each target named, runs the lesson's output cases there (the tests' own, as CTest would run
 them: tests/harness/check_case.cmake) and says in one line a target whether they pass or which
 line first differs, records the lesson's walk and rewrites its page; then waits for a file of the
-lesson to change and does it all again, until Ctrl-C.
+lesson to change (or for Enter) and does it all again, until Ctrl-C.
 
 The lesson's files are polled (a few times a second), not waited on: a folder shared into a
 container from Windows delivers no change events. A page that the watch made follows it: it
@@ -646,13 +646,32 @@ class Watch:
         self.round(time.monotonic(), "starting")
         for path in self.extra - set(before):
             before[path] = self.stamp(path)
-        say(f"watching {shown_lesson}/ for saves (Ctrl-C ends it)")
+        # Enter builds again, for a change that no file of the lesson shows (a tool updated).
+        asked = threading.Event()
+        if sys.stdin.isatty():
+            # (A watch sent to the background must not stop when it reads the terminal: the read
+            # fails instead, and Enter is then no longer heard.)
+            signal.signal(signal.SIGTTIN, signal.SIG_IGN)
+
+            def keys():
+                try:
+                    for _line in sys.stdin:
+                        asked.set()
+                except OSError:
+                    pass
+            threading.Thread(target=keys, daemon=True).start()
+        say(f"watching {shown_lesson}/ for saves (Enter builds again, Ctrl-C ends it)")
         while not stopping.is_set():
             time.sleep(POLL)
             reap_strays()
             now = self.files()
+            if asked.is_set() and now == before:
+                asked.clear()
+                self.round(time.monotonic(), "Enter pressed")
+                continue
             if now == before:
                 continue
+            asked.clear()
             began = time.monotonic()
             # Settled: nothing more changes for a moment.
             while True:

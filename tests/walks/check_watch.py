@@ -11,6 +11,7 @@ pseudo-terminal, ./course watch array-fill <preset> runs while its page is open 
     that the source no longer builds; put back, the page follows again;
   - a second watch of the same lesson stops at once with one line and status 1; a watch of another
     lesson beside it (pass-by-ref) sees its own saves and not this one's, nor this one its;
+  - Enter builds again, with no save;
   - Ctrl-C, pressed while gdb records a walk, ends the watch at once: no process that it started
     is left (this test is the "subreaper" of whatever they leave), and the page says the watch
     has ended.
@@ -282,6 +283,12 @@ def main():
     followed = browser.ask("status - Following")
     if "error" in followed:
         wrong.append(f"the page did not follow the fix: {followed['error']}")
+    # Enter builds again, with no save.
+    mark = watch.mark()
+    os.write(watch.fd, b"\r")
+    if not watch.wait_for(r"^watch: Enter pressed: building array-fill", mark) or \
+            not watch.wait_for(r"^watch: the page is ", mark):
+        wrong.append(f"Enter did not build array-fill again:\n{watch.since(mark)}")
 
     # Ctrl-C while gdb records a walk.
     mark = watch.mark()
