@@ -38,6 +38,7 @@ SETTLE = 0.15
 # lesson.
 SCRATCH = re.compile(r"^(\..*|.*~|#.*#|.*\.sw[a-z]|4913)$")
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 stopping = threading.Event()
 said_lock = threading.Lock()
 running = set()
@@ -201,7 +202,8 @@ class Folder:
 
     def locked(self, command):
         os.makedirs(self.path, exist_ok=True)
-        with open(os.path.join(self.path, ".watch-build.lock"), "w", encoding="ascii") as lock:
+        # (The lock of ./course walk too: a walk and a watch take turns.)
+        with open(os.path.join(self.path, "walk.lock"), "w", encoding="ascii") as lock:
             while True:
                 try:
                     fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
@@ -510,6 +512,12 @@ class Watch:
         if folder.walks:
             def walk():
                 report["walk"] = folder.build(f"walk-trace-{self.program}")
+                if report["walk"][0] == 0:
+                    # Where the program died or a line never ended, the walk stops there: said.
+                    trace = os.path.join(folder.path, "walks", f"{self.program}.json")
+                    status, said = run([sys.executable, "-B", os.path.join(HERE, "walk.py"), "unfinished", trace])
+                    if status != 0 and said.strip():
+                        report["unfinished"] = said.strip().splitlines()[-1]
             walking = threading.Thread(target=walk)
             walking.start()
         jobs = int(os.environ.get("COURSE_JOBS") or min(8, os.cpu_count() or 2))
@@ -548,6 +556,8 @@ class Watch:
                 lines = re.findall(r"^walk: .*$", words, re.M) or [first_error(compiler_words(words, self.course))]
                 report["walk failed"] = lines[0]
                 say(f"{folder.target}: no walk: {lines[0]}")
+            elif "unfinished" in report:
+                say(f"{folder.target}: {report['unfinished']} (its walk up to there is on the page)")
         pages = {}
 
         def page(folder):
