@@ -100,6 +100,10 @@
 #                                for a socket of its own, which targets/shared/host/gdb-stub
 #                                bridges); gdb connects through it (Debugger.cmake). Default: none:
 #                                gdb runs the program itself.
+#   COURSE_GDB_SETUP             gdb commands that every debugger session and memory walk of the
+#                                target runs before gdb connects through COURSE_GDB_BOARD, one a
+#                                list item (Windows' file names, and Wine's DLLs read from this
+#                                machine). Default: none.
 #   COURSE_GDB_PORT_BOARD        the board started halted, its gdb stub waiting on a TCP port of
 #                                this machine ("<port>" stands for it), the image after it: as a VS
 #                                Code task starts it and as OpenOCD serves gdb at a real board. The

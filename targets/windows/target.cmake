@@ -21,5 +21,21 @@ set(COURSE_IMAGE_SOURCES "${COURSE_TARGET_DIR}/ctrl_c.cpp")
 # or pipe as "\r\n" (a Windows console shows the same lines either way).
 set(COURSE_NEWLINE CRLF)
 
-# gdb under Wine is not dependable enough to test: the debugger sessions are the Linux targets'.
-set(COURSE_NO_DEBUGGER "gdb under Wine is not dependable enough to test (the Linux targets and the boards have the debugger sessions)")
+# The debugger: the program started halted under Wine's gdbserver.exe (gdb-server, beside this
+# file, in this build folder's Wine prefix), which gdb reaches with "target remote | <these words>
+# <program>". gdbserver listens on a port that it picks itself and only this machine reaches;
+# gdb-server bridges it to gdb's pipe and ends gdbserver, Wine's side and the program with gdb.
+set(COURSE_GDB "${COURSE_TOOL_gdb-multiarch}")
+set(COURSE_GDB_BOARD sh "${COURSE_TARGET_DIR}/gdb-server" "${CMAKE_BINARY_DIR}/wineprefix"
+  /usr/share/win64/gdbserver.exe)
+# What gdb needs before it connects: Windows' file names, and Wine's DLLs from this machine.
+set(COURSE_GDB_SETUP "source ${COURSE_TARGET_DIR}/gdb-wine.py")
+
+# The memory walks make standard output unbuffered when main starts, as setvbuf(stdout, 0,
+# _IONBF, 0) would: msvcrt's flag for it (_IONBF, 4) in stdout's FILE, the second of the C
+# library's array of them (__iob_func()), 48 bytes each, its _flag 24 bytes in, before the first
+# write gives the stream its buffer. (This gdb cannot call setvbuf() itself: it would pass the
+# arguments as Linux passes them, not as Windows does.)
+set(COURSE_WALK_UNBUFFER "set var ((int *) __iob_func())[18] |= 4")
+# And how much of its input the program has taken (gdb-wine.py says how it knows).
+set(COURSE_WALK_INPUT_READ "$course_input_read()")

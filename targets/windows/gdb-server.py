@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""gdb-server.py <Wine prefix> <gdbserver.exe> <program.exe>, as gdb-server starts it: a Windows
+program halted under Wine's gdbserver.exe for gdb, whose "target remote | gdb-server ..." talks to
+gdbserver on this script's standard input and output.
+
+gdbserver.exe listens on a TCP port only (a Windows program has no Unix socket, and its own
+standard streams are its program's). Asked for port 0, it takes a free one and says which on its
+standard error ("Listening on port N"): no port is chosen beforehand that another session could
+take first. It listens on 127.0.0.1, the loopback address, which only this machine reaches, and
+takes one connection (--once), this script's. Then this script passes the bytes on between gdb's
+pipe and that port until either side ends, as targets/shared/host/gdb-stub.py does for a board
+(its relay() is used here), and stops Wine's side at once: nothing is left running.
+
+Wine runs gdbserver through wine-run, beside this file, as it runs every program of the course:
+in the build folder's prefix, in the Wine session that the walks and tests share (its server stays
+a few seconds after its last program, so that a batch of walks starts Wine once), and ending
+with this script however it ends. The program's standard input is the file COURSE_GDB_STUB_INPUT
+names (or none), its standard output the file COURSE_GDB_STUB_OUTPUT names (or gdb's standard
+error), as on a board. Its standard error is gdbserver's own, which this script reads: gdbserver's
+lines are left out, the program's go to the same place as its output, each read before an answer
+of gdbserver's is passed on to gdb, so that what the program wrote before it stopped is there
+when gdb sees the stop."""
+import importlib.util
+import os
+import re
+import signal
+import socket
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+HOST = os.path.join(os.path.dirname(HERE), "shared", "host")
+sys.path.insert(0, HOST)
+# pylint: disable=wrong-import-position
+import emulator  # noqa: E402  (targets/shared/host)
+
+
+def load_gdb_stub():
+    """targets/shared/host/gdb-stub.py, whose name is no module's name."""
+    spec = importlib.util.spec_from_file_location("gdb_stub", os.path.join(HOST, "gdb-stub.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+gdb_stub = load_gdb_stub()
+
+# How long Wine may take to start gdbserver on a loaded machine (the first start of a session
+# starts Wine's services too).
+START_LIMIT = 60
+LISTENING = re.compile(rb"Listening on port (\d+)")
+# What gdbserver itself says on its standard error, which is the program's too.
+OWN_LINES = re.compile(rb"^(Process .* created; pid = |Listening on port |Remote debugging from host |"
+                       rb"Child exited with status |Child terminated with signal |Killing process|"
+                       rb"Detaching from process |Exiting$|\s*$)")
+
+
+def fail(message):
+    os.write(2, f"gdb-server: {message}\n".encode())
+    sys.exit(1)
+
+
+class ErrorLine:
+    """gdbserver's standard error, the program's too, as gdb_stub.relay() reads a board's line:
+    read() takes in what it holds now and writes the program's lines to `file`."""
+
+    def __init__(self, stream, file):
+        self.output = stream.fileno()
+        os.set_blocking(self.output, False)
+        self.file = file
+        self.pending = b""
+        self.heard = b""  # gdbserver's own words, for a failure's line
+        self.ended = False  # (a board's framed line only: the program's end is gdbserver's to say)
+        self.told = True
+        self.closed = False
+
+    def read(self):
+        while not self.closed:
+            try:
+                chunk = os.read(self.output, 65536)
+            except BlockingIOError:
+                return
+            if not chunk:
+                self.closed = True
+                self.flush()
+                return
+            self.pending += chunk
+            *lines, self.pending = self.pending.split(b"\n")
+            for line in lines:
+                self.put(line + b"\n")
+
+    def put(self, line):
+        if OWN_LINES.match(line.rstrip(b"\r\n")):
+            self.heard += line
+        else:
+            self.file.write(line)
+            self.file.flush()
+
+    def flush(self):
+        if self.pending:
+            self.put(self.pending)
+            self.pending = b""
+
+
+def port_of(server, line):
+    """The port gdbserver listens on, once it says so; fails if Wine ends first."""
+    deadline = time.monotonic() + START_LIMIT
+    while True:
+        line.read()
+        found = LISTENING.search(line.heard)
+        if found:
+            return int(found.group(1))
+        if line.closed or server.poll() is not None:
+            said = (line.heard + line.pending).decode(errors="replace").strip().splitlines()
+            status = server.wait()
+            fail(f"Wine ended (status {status}) before gdbserver.exe listened"
+                 + (f": {said[-1]}" if said else "")
+                 + ": see that the target's programs run (./course test-windows)")
+        if time.monotonic() > deadline:
+            fail(f"gdbserver.exe did not listen within {START_LIMIT} s")
+        time.sleep(0.02)
+
+
+class Stopped(Exception):
+    """A signal that ends this script: raised so that the clean-up below runs."""
+
+
+def stop(number, _frame):
+    raise Stopped(number)
+
+
+def main():
+    if len(sys.argv) != 4:
+        fail("usage: gdb-server <Wine prefix> <gdbserver.exe> <program.exe>")
+    prefix, gdbserver, program = sys.argv[1:]
+    # A prefix that is not there or is half made (Wine would make a new one, for ten seconds,
+    # or stop with a message of its own in the middle of gdb's exchange).
+    if not os.path.isfile(os.path.join(prefix, "system.reg")):
+        fail(f"there is no Wine prefix at {prefix}: configure the build again "
+             "(cmake --preset windows), which makes it")
+    if not os.path.isfile(gdbserver):
+        fail(f"there is no {gdbserver}: install the Debian package gdb-mingw-w64-target "
+             "(./course install test-windows)")
+    signals = {signal.SIGTERM, signal.SIGINT, signal.SIGHUP}
+    ended_by = None
+    for number in signals:
+        signal.signal(number, stop)
+    server = None
+    out = None
+    try:
+        # gdb closes the pipe when it ends, however it ends; should this script be left behind
+        # all the same, it ends with gdb, and wine-run and Wine with it (emulator.py).
+        emulator.follow_parent()
+        output = os.environ.get("COURSE_GDB_STUB_OUTPUT")
+        given = os.environ.get("COURSE_GDB_STUB_INPUT")
+        try:
+            out = open(output, "wb") if output else os.fdopen(os.dup(2), "wb")
+        except OSError as error:
+            fail(f"cannot write the program's output to {output}: {error.strerror}")
+        try:
+            # Kept open to the end: the program reads the input through this same open file, whose
+            # position then says how much of it the program has taken (walk-start.py, beside
+            # this file, reads it so).
+            read = open(given or os.devnull, "rb")
+        except OSError as error:
+            fail(f"cannot read the program's input {given}: {error.strerror}")
+        try:
+            server = emulator.start(["sh", os.path.join(HERE, "wine-run"), prefix, gdbserver,
+                                     "--once", "127.0.0.1:0", program],
+                                    stdin=read, stdout=out, stderr=subprocess.PIPE)
+        except OSError as error:
+            fail(f"cannot start Wine's wine-run: {error.strerror}")
+        line = ErrorLine(server.stderr, out)
+        port = port_of(server, line)
+        try:
+            stub = socket.create_connection(("127.0.0.1", port), timeout=START_LIMIT)
+        except OSError as error:
+            fail(f"cannot reach gdbserver.exe on port {port}: {error.strerror}")
+        stub.settimeout(None)
+        try:
+            gdb_stub.relay(stub, line)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        line.read()
+    except Stopped as signalled:
+        ended_by = signalled.args[0]
+    finally:
+        # A second signal must not cut the clean-up short.
+        signal.pthread_sigmask(signal.SIG_BLOCK, signals)
+        if server is not None:
+            # wine-run ends by the signal, and takes gdbserver and the program with it.
+            if server.poll() is None:
+                server.terminate()
+            try:
+                server.wait(10)
+            except subprocess.TimeoutExpired:
+                server.kill()
+                server.wait()
+        if out is not None:
+            out.close()
+    if ended_by is not None:
+        # Ended by the same signal, so that whoever waits for this script sees how it ended.
+        signal.signal(ended_by, signal.SIG_DFL)
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, {ended_by})
+        os.kill(os.getpid(), ended_by)
+
+
+if __name__ == "__main__":
+    main()
