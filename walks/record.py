@@ -158,6 +158,7 @@ def start(settings, session):
         raise gdb.GdbError(f"the program did not reach main: {error}") from None
     if not record_steps.alive():
         raise gdb.GdbError("the program ended before main")
+    past_start_up()
     # Standard output unbuffered from main on, so that every write reaches the file at the step
     # that made it.
     try:
@@ -165,6 +166,22 @@ def start(settings, session):
     except gdb.error as error:
         raise gdb.GdbError(f"could not make standard output unbuffered (COURSE_WALK_UNBUFFER: "
                            f"{settings.unbuffer}): {error}") from None
+
+
+def past_start_up():
+    """Where gdb stopped at main's "{", before its frame is set up (a Windows program: the
+    compiler calls the C runtime's start-up, __main, from main's prologue, which gdb steps over
+    only when it knows the program is Windows'), on to main's first line, as on every target."""
+    sal = gdb.selected_frame().find_sal()
+    if sal.symtab is None:
+        return
+    try:
+        with open(sal.symtab.fullname(), encoding="utf-8", errors="replace") as file:
+            text = file.read().splitlines()
+    except OSError:
+        return
+    if 0 < sal.line <= len(text) and text[sal.line - 1].strip() == "{":
+        gdb.execute("next", to_string=True)
 
 
 def finish_program():

@@ -9,20 +9,23 @@ standard error ("Listening on port N"): no port is chosen beforehand that anothe
 take first. It listens on 127.0.0.1, the loopback address, which only this machine reaches, and
 takes one connection (--once), this script's. Then this script passes the bytes on between gdb's
 pipe and that port until either side ends, as targets/shared/host/gdb-stub.py does for a board
-(its relay() is used here), and stops Wine's side at once: nothing is left running.
+(whose last words with gdb are used here too), and stops Wine's side at once: nothing is left
+running.
 
 Wine runs gdbserver through wine-run, beside this file, as it runs every program of the course:
 in the build folder's prefix, in the Wine session that the walks and tests share (its server stays
 a few seconds after its last program, so that a batch of walks starts Wine once), and ending
 with this script however it ends. The program's standard input is the file COURSE_GDB_STUB_INPUT
-names (or none), its standard output the file COURSE_GDB_STUB_OUTPUT names (or gdb's standard
-error), as on a board. Its standard error is gdbserver's own, which this script reads: gdbserver's
-lines are left out, the program's go to the same place as its output, each read before an answer
+names (or none). Its standard output, and its standard error, which is gdbserver's own, come to
+this script on pipes: gdbserver's lines are left out, and what the program wrote goes to the file
+COURSE_GDB_STUB_OUTPUT names (or to gdb's standard error), as on a board, read before each answer
 of gdbserver's is passed on to gdb, so that what the program wrote before it stopped is there
 when gdb sees the stop."""
 import importlib.util
 import os
 import re
+import selectors
+import shutil
 import signal
 import socket
 import subprocess
@@ -61,65 +64,114 @@ def fail(message):
     sys.exit(1)
 
 
-class ErrorLine:
-    """gdbserver's standard error, the program's too, as gdb_stub.relay() reads a board's line:
-    read() takes in what it holds now and writes the program's lines to `file`."""
+class Streams:
+    """The program's standard output and gdbserver's standard error (the program's too), each on
+    a pipe: read() takes in what they hold now and writes the program's part to `file`."""
 
-    def __init__(self, stream, file):
-        self.output = stream.fileno()
-        os.set_blocking(self.output, False)
+    def __init__(self, server, file):
+        self.output = server.stdout.fileno()
+        self.errors = server.stderr.fileno()
+        for fd in (self.output, self.errors):
+            os.set_blocking(fd, False)
         self.file = file
-        self.pending = b""
+        self.pending = {self.output: b"", self.errors: b""}
         self.heard = b""  # gdbserver's own words, for a failure's line
-        self.ended = False  # (a board's framed line only: the program's end is gdbserver's to say)
-        self.told = True
-        self.closed = False
+        self.open = {self.output, self.errors}
 
-    def read(self):
-        while not self.closed:
-            try:
-                chunk = os.read(self.output, 65536)
-            except BlockingIOError:
-                return
-            if not chunk:
-                self.closed = True
-                self.flush()
-                return
-            self.pending += chunk
-            *lines, self.pending = self.pending.split(b"\n")
+    def read(self, only=None, heard=False):
+        for fd in [only] if only is not None else list(self.open):
+            while fd in self.open:
+                try:
+                    chunk = os.read(fd, 65536)
+                except BlockingIOError:
+                    break
+                if heard:
+                    self.heard += chunk
+                    if not chunk:
+                        self.open.discard(fd)
+                    continue
+                if not chunk:
+                    self.open.discard(fd)
+                    self.put(fd, b"", True)
+                    break
+                self.put(fd, chunk, False)
+
+    def put(self, fd, chunk, last):
+        # The C runtime writes in text mode: each "\n" the program wrote reached the pipe as
+        # "\r\n" (a Windows console shows the same lines either way). The walk shows what the
+        # program wrote, as on every other target: a "\r" is held back until what follows it
+        # shows whether it was the runtime's.
+        data = self.pending[fd] + chunk
+        keep = b"" if last or not data.endswith(b"\r") else b"\r"
+        data = data[:len(data) - len(keep)]
+        if fd == self.errors:
+            # gdbserver's own lines, whole, are left out; what is not yet a whole line waits.
+            *lines, rest = data.split(b"\n")
+            if not last:
+                keep, data = rest + keep, b""
+            else:
+                data = rest
             for line in lines:
-                self.put(line + b"\n")
+                if OWN_LINES.match(line.rstrip(b"\r")):
+                    self.heard += line + b"\n"
+                else:
+                    self.write(line + b"\n")
+        self.pending[fd] = keep
+        self.write(data)
 
-    def put(self, line):
-        if OWN_LINES.match(line.rstrip(b"\r\n")):
-            self.heard += line
-        else:
-            self.file.write(line)
+    def write(self, data):
+        if data:
+            self.file.write(data.replace(b"\r\n", b"\n"))
             self.file.flush()
 
-    def flush(self):
-        if self.pending:
-            self.put(self.pending)
-            self.pending = b""
 
-
-def port_of(server, line):
+def port_of(server, streams):
     """The port gdbserver listens on, once it says so; fails if Wine ends first."""
     deadline = time.monotonic() + START_LIMIT
     while True:
-        line.read()
-        found = LISTENING.search(line.heard)
+        # Until gdbserver listens, the program has not run: what is said is Wine's or gdbserver's.
+        streams.read(streams.errors, heard=True)
+        found = LISTENING.search(streams.heard)
         if found:
             return int(found.group(1))
-        if line.closed or server.poll() is not None:
-            said = (line.heard + line.pending).decode(errors="replace").strip().splitlines()
+        if streams.errors not in streams.open or server.poll() is not None:
+            said = [line for line in streams.heard.decode(errors="replace").strip().splitlines()
+                    if line.strip() not in ("", "Exiting")]
             status = server.wait()
             fail(f"Wine ended (status {status}) before gdbserver.exe listened"
-                 + (f": {said[-1]}" if said else "")
+                 + (f" ({said[-1]})" if said else "")
                  + ": see that the target's programs run (./course test-windows)")
         if time.monotonic() > deadline:
             fail(f"gdbserver.exe did not listen within {START_LIMIT} s")
         time.sleep(0.02)
+
+
+def relay(stub, streams):
+    """gdb's pipe to gdbserver and back, until one of them closes; the program's streams read
+    before each answer of gdbserver's is passed on."""
+    selector = selectors.DefaultSelector()
+    selector.register(0, selectors.EVENT_READ)
+    selector.register(stub, selectors.EVENT_READ)
+    for fd in streams.open:
+        selector.register(fd, selectors.EVENT_READ)
+    while True:
+        for key, _ in selector.select():
+            if key.fileobj == 0:
+                data = os.read(0, 65536)
+                if not data:
+                    return
+                stub.sendall(data)
+            elif key.fileobj == stub:
+                data = stub.recv(65536)
+                streams.read()  # what the program wrote before it stopped, first
+                if not data:
+                    gdb_stub.hear_out_gdb()
+                    return
+                os.write(1, data)
+            else:
+                streams.read(key.fileobj)
+                if key.fileobj not in streams.open:
+                    selector.unregister(key.fileobj)  # Wine's side has ended
 
 
 class Stopped(Exception):
@@ -139,6 +191,9 @@ def main():
     if not os.path.isfile(os.path.join(prefix, "system.reg")):
         fail(f"there is no Wine prefix at {prefix}: configure the build again "
              "(cmake --preset windows), which makes it")
+    if not shutil.which("wine") or not shutil.which("wineserver"):
+        fail("Wine is not installed: install the Debian packages wine and wine64 "
+             "(./course install test-windows)")
     if not os.path.isfile(gdbserver):
         fail(f"there is no {gdbserver}: install the Debian package gdb-mingw-w64-target "
              "(./course install test-windows)")
@@ -165,24 +220,34 @@ def main():
             read = open(given or os.devnull, "rb")
         except OSError as error:
             fail(f"cannot read the program's input {given}: {error.strerror}")
+        # Wine reads file names in the locale's character set: in a C locale a folder named
+        # beyond ASCII (a student's "Kurs (ü)") is no name it can give the program. Its names
+        # are the file system's, UTF-8, whatever the locale.
+        environment = dict(os.environ)
+        # (Asked of the environment: Python itself takes a C locale for UTF-8.)
+        ctype = next((environment[name] for name in ("LC_ALL", "LC_CTYPE", "LANG")
+                      if environment.get(name)), "C")
+        if not re.search(r"utf-?8", ctype, re.IGNORECASE):
+            environment["LC_ALL"] = "C.UTF-8"
         try:
             server = emulator.start(["sh", os.path.join(HERE, "wine-run"), prefix, gdbserver,
                                      "--once", "127.0.0.1:0", program],
-                                    stdin=read, stdout=out, stderr=subprocess.PIPE)
+                                    stdin=read, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    env=environment)
         except OSError as error:
             fail(f"cannot start Wine's wine-run: {error.strerror}")
-        line = ErrorLine(server.stderr, out)
-        port = port_of(server, line)
+        streams = Streams(server, out)
+        port = port_of(server, streams)
         try:
             stub = socket.create_connection(("127.0.0.1", port), timeout=START_LIMIT)
         except OSError as error:
             fail(f"cannot reach gdbserver.exe on port {port}: {error.strerror}")
         stub.settimeout(None)
         try:
-            gdb_stub.relay(stub, line)
+            relay(stub, streams)
         except (BrokenPipeError, ConnectionResetError):
             pass
-        line.read()
+        streams.read()
     except Stopped as signalled:
         ended_by = signalled.args[0]
     finally:
