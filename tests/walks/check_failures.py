@@ -17,7 +17,6 @@ one, where the description is the fault):
   no Wine                (Windows) Wine is not installed
   a broken prefix        (Windows) the build folder's Wine prefix is not there, or half made"""
 import os
-import re
 import shlex
 import shutil
 import subprocess
@@ -83,16 +82,26 @@ def command_for(case, command, work):
     connect = option(command, "connect")
     # Windows' programs start under Wine's gdbserver.exe (targets/windows/gdb-server), given the
     # build folder's Wine prefix and gdbserver.exe's file.
-    wine = re.search(r"gdb-server'? ('[^']*'|\S+) (\S+gdbserver\.exe)", connect)
+    head, _, words = connect.partition("| exec ")
+    words = shlex.split(words)
+    wine = next((i for i, word in enumerate(words) if word.endswith("/gdb-server")), None)
+
+    def wine_with(place, value):
+        """The connection with the word `place` after gdb-server (1, the prefix; 2, gdbserver.exe)
+        given instead."""
+        changed = list(words)
+        changed[wine + place] = value
+        return replaced(command, "connect", head + "| exec " + shlex.join(changed))
+
     if case == "no board":
         if not connect:
             return None
-        if wine:
-            return replaced(command, "connect", connect.replace(wine.group(2), "/no/such/gdbserver.exe"))
+        if wine is not None:
+            return wine_with(2, "/no/such/gdbserver.exe")
         # The board's own command, its emulator one that does not exist.
         emulator = next(word for word in connect.split() if "qemu-" in word)
         return replaced(command, "connect", connect.replace(emulator, "'/no/such/qemu-system'"))
-    if not wine:
+    if wine is None:
         return None
     if case == "no Wine":
         # A PATH with the shell and what the course's scripts use before they start Wine, and no
@@ -108,7 +117,7 @@ def command_for(case, command, work):
         # A prefix that Wine began and did not finish: a folder with no registry.
         prefix = os.path.join(work, "wineprefix")
         os.makedirs(os.path.join(prefix, "drive_c"), exist_ok=True)
-        return replaced(command, "connect", connect.replace(wine.group(1), shlex.quote(prefix)))
+        return wine_with(1, prefix)
     raise ValueError(case)
 
 
