@@ -13,6 +13,12 @@ WINE_DLLS = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
 for setting in ("target-file-system-kind dos-based", "sysroot", f"solib-search-path {WINE_DLLS}"):
     gdb.execute(f"set {setting}")
 
+# MinGW-w64's stdio.h defines printf() and its kin as functions of its own (which call the C
+# runtime's), compiled into the program with its debug information: gdb would step into them,
+# where a Linux program's printf() has none and is stepped over. They are stepped over here too.
+for headers in ("/usr/share/mingw-w64/include/*", "/usr/lib/gcc/x86_64-w64-mingw32/*"):
+    gdb.execute(f"skip -gfile {headers}", to_string=True)
+
 
 class InputRead(gdb.Function):
     """$course_input_read(): how many bytes of its standard input the program has taken, for the
