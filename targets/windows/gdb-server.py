@@ -14,7 +14,7 @@ running.
 
 Wine runs gdbserver through wine-run, beside this file, as it runs every program of the course:
 in the build folder's prefix, in the Wine session that the walks and tests share (its server stays
-a few seconds after its last program, so that a batch of walks starts Wine once), and ending
+30 s after its last program, so that a batch of walks starts Wine once), and ending
 with this script however it ends. The program's standard input is the file COURSE_GDB_STUB_INPUT
 names (or none). Its standard output, and its standard error, which is gdbserver's own, come to
 this script on pipes: gdbserver's lines are left out, and what the program wrote goes to the file
