@@ -256,7 +256,8 @@ def record(settings):
         "recorder": walk.recorder_version(),
         "target": {"name": settings.target, "pointer size": int(gdb.parse_and_eval("sizeof(void*)")),
                    "int size": int(gdb.parse_and_eval("sizeof(int)")), "byte order": values.order,
-                   "data address offset": data_address_offset(), "notes": settings.notes},
+                   "data address offset": data_address_offset(), "notes": settings.notes,
+                   "randomisation off": randomisation_off(settings)},
         "output note": "Standard output was made unbuffered when main started, so that each "
                        "write shows at the step that made it.",
         "input": session.input_name,
@@ -276,6 +277,15 @@ def record(settings):
     os.replace(temporary, settings.trace)
     if cut_text:
         print(f"course-walk: {cut_text}", file=sys.stderr)
+
+
+def randomisation_off(settings):
+    """Whether gdb turned the randomisation of the address space off for this run: where gdb runs
+    the program itself, as it does on this PC. A program that gdb reaches through a stub (a
+    board's, qemu-ppc's, Windows' gdbserver.exe under Wine) is laid out as it would be anyway."""
+    if settings.connect:
+        return False
+    return "on" in gdb.execute("show disable-randomization", to_string=True).split("is")[-1]
 
 
 def data_address_offset():
