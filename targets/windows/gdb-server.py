@@ -21,6 +21,7 @@ this script on pipes: gdbserver's lines are left out, and what the program wrote
 COURSE_GDB_STUB_OUTPUT names (or to gdb's standard error), as on a board, read before each answer
 of gdbserver's is passed on to gdb, so that what the program wrote before it stopped is there
 when gdb sees the stop."""
+import fcntl
 import importlib.util
 import os
 import re
@@ -52,6 +53,10 @@ gdb_stub = load_gdb_stub()
 # How long Wine may take to start gdbserver on a loaded machine (the first start of a session
 # starts Wine's services too).
 START_LIMIT = 60
+# The mark in the environment of each process that a session starts (end_marked()).
+MARK = "COURSE_GDB_SERVER_SESSION"
+# How long Wine's server stays after its last program, as wine-run starts it.
+SERVER_STAYS = 30
 LISTENING = re.compile(rb"Listening on port (\d+)")
 # What gdbserver itself says on its standard error, which is the program's too.
 OWN_LINES = re.compile(rb"^(Process .* created; pid = |Listening on port |Remote debugging from host |"
@@ -174,6 +179,37 @@ def relay(stub, streams):
                     selector.unregister(key.fileobj)  # Wine's side has ended
 
 
+def start_wine_server(prefix, environment):
+    """Wine's server of the prefix, started by one session at a time (wine-run, which starts it
+    too, then finds it there). Several walks start side by side, and two servers of one prefix
+    starting at the same moment can both take clients, one of them then ending under its
+    clients: their gdbserver gone, their programs left halted for ever."""
+    lock_path = os.path.join(prefix, ".course-wineserver.lock")
+    try:
+        with open(lock_path, "a", encoding="ascii") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            subprocess.run(["wineserver", f"-p{SERVER_STAYS}"], env=dict(environment, WINEPREFIX=prefix),
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=START_LIMIT, check=False)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        fail(f"cannot start Wine's server for {prefix}: {error}")
+
+
+def end_marked(mark):
+    """Ends what is left of this session: a process with its mark (the program, where Wine's
+    server went before it could end it, is left halted at gdbserver's last stop otherwise)."""
+    wanted = f"{MARK}={mark}".encode()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as file:
+                if wanted in file.read().split(b"\0"):
+                    os.kill(int(entry), signal.SIGKILL)
+        except OSError:
+            pass  # gone already, or another user's
+
+
 class Stopped(Exception):
     """A signal that ends this script: raised so that the clean-up below runs."""
 
@@ -199,6 +235,7 @@ def main():
              "(./course install test-windows)")
     signals = {signal.SIGTERM, signal.SIGINT, signal.SIGHUP}
     ended_by = None
+    mark = f"{os.getpid()}-{time.time_ns()}"
     for number in signals:
         signal.signal(number, stop)
     server = None
@@ -229,6 +266,10 @@ def main():
                       if environment.get(name)), "C")
         if not re.search(r"utf-?8", ctype, re.IGNORECASE):
             environment["LC_ALL"] = "C.UTF-8"
+        # Every process of this session's carries this mark in its environment (Wine hands the
+        # environment on to the program that gdbserver starts), so that none outlives it.
+        environment[MARK] = mark
+        start_wine_server(prefix, environment)
         try:
             server = emulator.start(["sh", os.path.join(HERE, "wine-run"), prefix, gdbserver,
                                      "--once", "127.0.0.1:0", program],
@@ -262,6 +303,7 @@ def main():
             except subprocess.TimeoutExpired:
                 server.kill()
                 server.wait()
+        end_marked(mark)
         if out is not None:
             out.close()
     if ended_by is not None:
