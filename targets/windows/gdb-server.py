@@ -195,14 +195,20 @@ def start_wine_server(prefix, environment):
         fail(f"cannot start Wine's server for {prefix}: {error}")
 
 
-def end_marked(mark):
-    """Ends what is left of this session: a process with its mark (the program, where Wine's
-    server went before it could end it, is left halted at gdbserver's last stop otherwise)."""
+def end_marked(mark, commands):
+    """Ends what is left of this session: gdbserver or the program (`commands`), with its mark
+    (the program, where Wine's server went before it could end it, is left halted at
+    gdbserver's last stop otherwise). Wine's server and services carry the mark too where this
+    session's wine-run started them, and serve the sessions beside it: they are left."""
     wanted = f"{MARK}={mark}".encode()
+    names = {os.fsencode(command) for command in commands}
     for entry in os.listdir("/proc"):
         if not entry.isdigit() or int(entry) == os.getpid():
             continue
         try:
+            with open(f"/proc/{entry}/cmdline", "rb") as file:
+                if file.read().split(b"\0")[0] not in names:
+                    continue
             with open(f"/proc/{entry}/environ", "rb") as file:
                 if wanted in file.read().split(b"\0"):
                     os.kill(int(entry), signal.SIGKILL)
@@ -266,10 +272,11 @@ def main():
                       if environment.get(name)), "C")
         if not re.search(r"utf-?8", ctype, re.IGNORECASE):
             environment["LC_ALL"] = "C.UTF-8"
-        # Every process of this session's carries this mark in its environment (Wine hands the
-        # environment on to the program that gdbserver starts), so that none outlives it.
-        environment[MARK] = mark
         start_wine_server(prefix, environment)
+        # The processes of this session carry this mark in their environment (Wine hands the
+        # environment on to the program that gdbserver starts), so that neither gdbserver nor
+        # the program outlives it.
+        environment[MARK] = mark
         try:
             server = emulator.start(["sh", os.path.join(HERE, "wine-run"), prefix, gdbserver,
                                      "--once", "127.0.0.1:0", program],
@@ -303,7 +310,7 @@ def main():
             except subprocess.TimeoutExpired:
                 server.kill()
                 server.wait()
-        end_marked(mark)
+        end_marked(mark, (gdbserver, program))
         if out is not None:
             out.close()
     if ended_by is not None:
