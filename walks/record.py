@@ -383,7 +383,9 @@ def record(settings):
     cut, status = None, None
     try:
         cut = recorder.walk()
-        if cut is None and not watch.ending:
+        # (Through Windows' gdbserver the watch's interruption may end the step as an error of
+        # gdb's, not as a stop: the watch's ending all the same.)
+        if cut is None and not watch.interrupted():
             status = finish_program()
     except KeyboardInterrupt:
         # gdb was interrupted between its commands: by the watch, or from outside (Ctrl+C).
