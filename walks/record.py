@@ -29,6 +29,7 @@
 # wrong and what to do>", and gdb's status 1; make_walk.cmake passes that line on.
 import json
 import os
+import re
 import shlex
 import signal
 import sys
@@ -452,6 +453,7 @@ def record(settings):
                    "int size": int(gdb.parse_and_eval("sizeof(int)")), "byte order": values.order,
                    "data address offset": data_address_offset(), "notes": settings.notes,
                    "randomisation off": randomisation_off(settings)},
+        "build": build(),
         "output note": "Standard output was made unbuffered when main started, so that each "
                        "write shows at the step that made it.",
         "input": session.input_name,
@@ -481,6 +483,18 @@ def randomisation_off(settings):
     if settings.connect:
         return False
     return "on" in gdb.execute("show disable-randomization", to_string=True).split("is")[-1]
+
+
+def build():
+    """How the program was built, from main's unit's producer (GCC records its flags there): the
+    optimisation level that counted, the last -O flag (none is -O0), and the producer itself."""
+    producer = ""
+    symbol = gdb.lookup_global_symbol("main")
+    if symbol is not None and symbol.symtab is not None:
+        producer = getattr(symbol.symtab, "producer", None) or ""
+    levels = re.findall(r"(?:^|\s)(-O[0-9a-z]*)(?=\s|$)", producer)
+    level = levels[-1] if levels else "-O0"
+    return {"optimisation": "-O1" if level == "-O" else level, "compiler": producer}
 
 
 def data_address_offset():
