@@ -42,6 +42,22 @@ if(WORK MATCHES "'")
   return()
 endif()
 
+# In a path with a letter outside ASCII (a course in "Kurs (ü)"), Code::Blocks 20.03 builds right
+# but cannot follow the files: it compiles every unit again on each Build, and warns that it
+# cannot resolve libSensor.a, its program's external dependency (the lesson's README says so). The
+# project is then built in a scratch folder of an ASCII path, as a student's would be, so that what
+# Code::Blocks does there is still held to everything below.
+string(REGEX MATCH "[^ -~]" beyond_ascii "${WORK}")
+if(beyond_ascii)
+  string(SHA1 key "${WORK}")
+  set(tmp "$ENV{TMPDIR}")
+  if(NOT tmp OR NOT IS_DIRECTORY "${tmp}")
+    set(tmp /tmp)
+  endif()
+  message(STATUS "Code::Blocks cannot follow the files of a project in ${WORK} (a letter outside "
+    "ASCII): it is built in ${tmp}/course-codeblocks-${key} instead")
+  set(WORK "${tmp}/course-codeblocks-${key}")
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/home/.config/codeblocks")
 configure_file("${CONFIG}" "${WORK}/home/.config/codeblocks/default.conf" COPYONLY)
@@ -144,8 +160,22 @@ foreach(touched "" ${headers} ${compiled_units})
     file(TOUCH "${WORK}/project/${touched}")
   endif()
   build(Debug)
-  string(REGEX MATCHALL " -c [^ \n]+" compiled "${log}")
-  list(TRANSFORM compiled REPLACE "^ -c ${WORK}/project/" "")
+  # Each unit as Code::Blocks names it to the compiler: in double quotes where its path holds a
+  # blank, the whole path; then relative to the project (the folder's path taken literally, not as
+  # a pattern: it may hold brackets).
+  string(REGEX MATCHALL " -c (\"[^\"\n]+\"|[^ \n]+)" compiled "${log}")
+  list(TRANSFORM compiled REPLACE "^ -c \"?" "")
+  list(TRANSFORM compiled REPLACE "\"$" "")
+  set(relative "")
+  foreach(unit IN LISTS compiled)
+    string(FIND "${unit}" "${WORK}/project/" at)
+    if(at EQUAL 0)
+      string(LENGTH "${WORK}/project/" length)
+      string(SUBSTRING "${unit}" ${length} -1 unit)
+    endif()
+    list(APPEND relative "${unit}")
+  endforeach()
+  set(compiled "${relative}")
   # (A unit that a crashed attempt had started compiling is compiled again by the second.)
   list(REMOVE_DUPLICATES compiled)
   list(SORT compiled)
