@@ -96,11 +96,14 @@ machine() {
 # On the current machine; the log and standard error must be exactly these, and standard output
 # too when $stdout is set (for that run only), with each time it reports ("2.3 s") as "N s". With
 # $side_by_side set (for that run only), the log's lines are compared in sorted order, as
-# commands run side by side come in any order. Standard input is $input, or /dev/null. Each run
+# commands run side by side come in any order. Standard input is $input, or /dev/null. It starts
+# in the folder of the course's script, as a student at its root does, or in $from (for that run
+# only). Each run
 # asks the package database at most once (each question took a noticeable part of a second).
 stdout="unset"
 side_by_side=""
 input=/dev/null
+from=""
 run() {
   local status=$1 log=$2 stderr=$3 got=0 problems=() ran
   shift 3
@@ -109,8 +112,11 @@ run() {
   shift
   : >"$machine/log"
   : >"$machine/queries"
-  env -i PATH="$machine/bin:$work/tools" WORK="$machine" REAL_CMAKE="$real_cmake" "${environment[@]}" \
-    bash "${COURSE:-$root/course}" "$@" <"$input" >"$machine/stdout" 2>"$machine/stderr" || got=$?
+  local course=${COURSE:-$root/course}
+  (cd "${from:-$(dirname "$course")}" &&
+    env -i PATH="$machine/bin:$work/tools" WORK="$machine" REAL_CMAKE="$real_cmake" "${environment[@]}" \
+      bash "$course" "$@") <"$input" >"$machine/stdout" 2>"$machine/stderr" || got=$?
+  from=
   [[ $got == "$status" ]] || problems+=("its exit status was $got, not $status")
   ran=$(cat "$machine/log")
   if [[ -n $side_by_side ]]; then
@@ -416,6 +422,23 @@ side_by_side=yes
 # (The first of them has no build folder since the case above: it is configured first.)
 COURSE="$machine/course/course" run 0 "$({ echo "cmake --preset $walker -DBUILD_TESTING=OFF"; walk_steps "$walker"; walk_steps default; } | sed "s/--parallel $(share 1)/--parallel $(share 2)/")" "" \
   MAKES_BUILDS=yes -- walk op-calc "$walker" default
+# From a lesson's folder, or from outside the course, the page's path is said as the student
+# reaches it from there.
+mkdir -p "$machine/course/Lesson (2) & it's/Sources"
+stdout="course: the walk of op-calc on default is in ../../build/default/walks/op-calc.html
+course: walked in N s"
+from="$machine/course/Lesson (2) & it's/Sources"
+COURSE="$machine/course/course" run 0 "$(walk_steps default)" "" -- walk op-calc
+stdout="course: the walk of op-calc on default is in $machine/course/build/default/walks/op-calc.html
+course: walked in N s"
+from=$machine
+COURSE="$machine/course/course" run 0 "$(walk_steps default)" "" -- walk op-calc
+stdout="course: walking through the memory lessons on default
+course: the memory walks are in ../build/default/walks/: open ../build/default/walks/index.html in a browser
+course: 1 target(s) walked in N s"
+from="$machine/course/Lesson (2) & it's"
+COURSE="$machine/course/course" run 0 "cmake --build --preset default --target walk-traces --parallel $(share 1)
+cmake --build --preset default --target walks --parallel $(share 1)" "" MAKES_BUILDS=yes -- walks default
 COURSE="$machine/course/course" run 1 "" "course: no memory walk of 'nothing': the walks are op-calc " \
   -- walk nothing
 COURSE="$machine/course/course" run 1 "" "course: no memory walks on 'mars': choose $(or_list "${walk_targets[@]}")" \
