@@ -65,7 +65,8 @@ file(COPY "${folder}/" DESTINATION "${WORK}/project" PATTERN "build" EXCLUDE
   PATTERN "bin" EXCLUDE PATTERN "obj" EXCLUDE)
 
 # build(<target>): Code::Blocks builds <target> of the project as a student's Build does (not a
-# rebuild); what it printed and logged is in the variable log afterwards.
+# rebuild); what it printed and logged is in the variable log afterwards, and the variable
+# rebuilt is TRUE where a crash had it built again from nothing.
 function(build target)
   # No limit of its own: the test's one limit is the suite's (a Code::Blocks that waits for
   # something nobody answers is stopped there, with its Xvfb). Code::Blocks 20.03 itself crashes
@@ -106,6 +107,11 @@ function(build target)
   endif()
   set(log "${crashed}${log}" PARENT_SCOPE)
   set(summary "${summary}" PARENT_SCOPE)
+  if(crashed)
+    set(rebuilt TRUE PARENT_SCOPE)
+  else()
+    set(rebuilt FALSE PARENT_SCOPE)
+  endif()
 endfunction()
 
 # What each unit includes, from the compiler with the project's include folders: touching a
@@ -155,11 +161,22 @@ foreach(touched "" ${headers} ${compiled_units})
   elseif(touched)
     set(expected "${touched}")
   endif()
-  if(touched)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1.1)
-    file(TOUCH "${WORK}/project/${touched}")
+  # A build that crashed and was made again from nothing compiled every unit, which says nothing
+  # of what the edit alone compiles: the edit is made again on the project now built, up to twice.
+  foreach(edit 1 2 3)
+    if(touched)
+      execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1.1)
+      file(TOUCH "${WORK}/project/${touched}")
+    endif()
+    build(Debug)
+    if(NOT rebuilt)
+      break()
+    endif()
+    message(STATUS "the edit of ${touched} is made again: Code::Blocks crashed and built Debug from nothing")
+  endforeach()
+  if(rebuilt)
+    message(FATAL_ERROR "Code::Blocks crashed at each of three builds after an edit of ${touched}:\n${log}")
   endif()
-  build(Debug)
   # Each unit as Code::Blocks names it to the compiler: in double quotes where its path holds a
   # blank, the whole path; then relative to the project (the folder's path taken literally, not as
   # a pattern: it may hold brackets).
@@ -176,7 +193,6 @@ foreach(touched "" ${headers} ${compiled_units})
     list(APPEND relative "${unit}")
   endforeach()
   set(compiled "${relative}")
-  # (A unit that a crashed attempt had started compiling is compiled again by the second.)
   list(REMOVE_DUPLICATES compiled)
   list(SORT compiled)
   list(SORT expected)
