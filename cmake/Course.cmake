@@ -128,6 +128,8 @@ endfunction()
 # course_programs_of_kind() instead of looking at the folder again:
 #   FOLDER         the lesson folder
 #   README         its README.md ("" when it has none)
+#   LOOK_FOR       the line of its README that says what to look for in its program, the first
+#                  that starts "Look for " or "Look at " ("" when it has none; look-for.cmake)
 #   CASES          its case folders (expected/<case>/, each a test of its output), run first
 #   SESSION        <program>.gdb, its debugger session ("" when it has none)
 #   VARIANTS       the builds of it whose session must stop saying why (<program>.gdb.<variant>.expected)
@@ -160,6 +162,9 @@ function(course_lesson_record program folder)
     endif()
     set_property(GLOBAL PROPERTY COURSE_LESSON_${field}_${program} "${value}")
   endforeach()
+  get_property(readme GLOBAL PROPERTY COURSE_LESSON_README_${program})
+  course_look_for(look_for "${readme}")
+  set_property(GLOBAL PROPERTY COURSE_LESSON_LOOK_FOR_${program} "${look_for}")
   # The run case first: it is the one every target runs.
   list(REMOVE_ITEM cases expected/run)
   if(EXISTS "${folder}/expected/run")
@@ -250,6 +255,8 @@ function(course_programs_of_kind variable)
   endforeach()
   set(${variable} ${chosen} PARENT_SCOPE)
 endfunction()
+
+include("${CMAKE_CURRENT_LIST_DIR}/look-for.cmake")
 
 set(COURSE_NINJA_DEPFILE "${CMAKE_CURRENT_LIST_DIR}/ninja-depfile.cmake")
 # course_ninja_depfile(<target> <folders...>): with Ninja, when one of the folders holds a

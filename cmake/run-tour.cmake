@@ -1,10 +1,13 @@
 # The tour of the course: every program in course order, each under the name of its lesson and
 # the line of its README that says what to look for, all on standard output.
 #   cmake -DLESSONS=<tour-lessons.cmake> -P run-tour.cmake
-# LESSONS, written by cmake/Tour.cmake, sets TOUR_ROOT, TOUR_EMULATOR (runs a program of another
-# target), TOUR_NO_SESSION (what to say of a silent program without a debugger session), and
-# TOUR_PROGRAMS with each program's TOUR_FOLDER_<program>, TOUR_FILE_<program> and
-# TOUR_SESSION_<program> (its debugger session, if it has one).
+# LESSONS, written by cmake/Tour.cmake from the lesson records, sets TOUR_ROOT, TOUR_EMULATOR (runs
+# a program of another target), TOUR_NO_SESSION (what to say of a silent program without a
+# debugger session), and TOUR_PROGRAMS with each program's TOUR_FOLDER_<program>,
+# TOUR_FILE_<program>, TOUR_README_<program>, TOUR_LOOK_FOR_<program> (its README's "look for"
+# line), TOUR_SAMPLE_<program> (its sample session), TOUR_HAS_SESSION_<program> (its <program>.gdb)
+# with TOUR_SESSION_<program> (the command that runs it, where this target has a debugger) and
+# TOUR_WALK_<program> (its memory-walk.py). Each is empty where the lesson has none.
 cmake_minimum_required(VERSION 3.20)
 include("${LESSONS}")
 
@@ -13,8 +16,6 @@ include("${LESSONS}")
 function(say text)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${text}")
 endfunction()
-
-include("${CMAKE_CURRENT_LIST_DIR}/look-for.cmake")
 
 # common_length(<variable> <a> <b>): how many characters <a> and <b> have alike from the start.
 function(common_length variable a b)
@@ -101,15 +102,25 @@ foreach(name IN LISTS TOUR_PROGRAMS)
   file(RELATIVE_PATH folder "${TOUR_ROOT}" "${lesson}")
   say("")
   say("==== ${folder}: ${name} ====")
-  course_look_for(line "${lesson}")
-  if(line)
-    say("${line}")
+  if(TOUR_LOOK_FOR_${name})
+    say("${TOUR_LOOK_FOR_${name}}")
+  else()
+    # A lesson's README says what to look for: without that line the student is shown output
+    # with nothing to read it by.
+    set(readme "${folder}/README.md")
+    if(NOT TOUR_README_${name})
+      set(readme "${folder}/README.md, which is missing,")
+    endif()
+    set(lacking "${readme} has no line that starts \"Look for \" or \"Look at \", which the tour shows here")
+    say("(${lacking})")
+    list(APPEND failures "${lacking}")
   endif()
   say("")
 
-  if(EXISTS "${lesson}/sample-session.txt")
-    say("(typing in ${folder}/sample-session.txt)")
-    typed("${program}" "${lesson}/sample-session.txt")
+  if(TOUR_SAMPLE_${name})
+    file(RELATIVE_PATH sample "${TOUR_ROOT}" "${TOUR_SAMPLE_${name}}")
+    say("(typing in ${sample})")
+    typed("${program}" "${TOUR_SAMPLE_${name}}")
     set(status "${TOUR_STATUS}")
   else()
     execute_process(COMMAND ${TOUR_EMULATOR} "${program}" OUTPUT_VARIABLE output
@@ -126,7 +137,7 @@ foreach(name IN LISTS TOUR_PROGRAMS)
     list(APPEND failures "${name} ended with status ${status}")
   endif()
 
-  if(EXISTS "${lesson}/${name}.gdb")
+  if(TOUR_HAS_SESSION_${name})
     if(TOUR_SESSION_${name})
       say("(${name} prints nothing; its memory, seen through ${folder}/${name}.gdb:)")
       # What gdb says on standard error is shown only if the session fails.
@@ -141,7 +152,7 @@ foreach(name IN LISTS TOUR_PROGRAMS)
     endif()
   endif()
   # A lesson with memory to show has a walk: the same program stepped through line by line.
-  if(EXISTS "${lesson}/memory-walk.py")
+  if(TOUR_WALK_${name})
     say("(step through ${name} line by line, its memory drawn at every step: ./course walk ${name}, which opens its page, build/default/walks/${name}.html)")
   endif()
 endforeach()

@@ -10,6 +10,16 @@ math(EXPR COURSE_INT_MIN "-${COURSE_INT_MAX} - 1")
 math(EXPR COURSE_INT_MAX_PLUS_1 "${COURSE_INT_MAX} + 1")
 math(EXPR COURSE_INT_MIN_MINUS_1 "${COURSE_INT_MIN} - 1")
 
+# How a record lays out an int: after a char, the int member starts at the next multiple of its
+# alignment, so the record {char; int;} is that alignment plus the int. A lesson that prints a
+# record's size, or its members' places, depends on it as on the int's size.
+set(_record "${CMAKE_CURRENT_BINARY_DIR}/course-int-record.h")
+file(CONFIGURE OUTPUT "${_record}" CONTENT "struct CourseIntRecord {\n    char c;\n    int i;\n};\n")
+set(CMAKE_EXTRA_INCLUDE_FILES "${_record}")
+check_type_size("struct CourseIntRecord" COURSE_INT_RECORD_SIZE LANGUAGE CXX)
+unset(CMAKE_EXTRA_INCLUDE_FILES)
+math(EXPR COURSE_INT_ALIGN "${COURSE_INT_RECORD_SIZE} - ${COURSE_INT_SIZE}")
+
 # How a program of the target runs: through its emulator when it is not this machine's.
 set(COURSE_TEST_RUNNER "${CMAKE_CROSSCOMPILING_EMULATOR}")
 

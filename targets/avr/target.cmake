@@ -1,4 +1,5 @@
-# The ATmega328P board's settings, one set() each (cmake/Target.cmake says what each one means).
+# The ATmega328P board's settings, one set() each (cmake/target-settings.cmake says what each one
+# means).
 set(COURSE_TARGET_NAME "ATmega328P")
 set(COURSE_DESCRIPTION "ATmega328P images for QEMU's uno board (an Arduino Uno), built for size")
 # Built for size, as flash is what a small part runs out of first (toolchain.cmake's flags).
@@ -7,8 +8,8 @@ set(COURSE_BUILD_TYPE MinSizeRel)
 set(COURSE_TARGET_CXX_STANDARD 14)
 set(COURSE_SIZE "${COURSE_TOOL_avr-size}")
 # The lessons include the C++ names of the C headers (<cstdio>), which avr-libc does not ship:
-# include/ gives them, each the C header itself.
-set(COURSE_INCLUDE_DIRECTORIES "${COURSE_TARGET_DIR}/include")
+# targets/shared/include/ gives them, each the C header itself.
+set(COURSE_INCLUDE_DIRECTORIES "${COURSE_SHARED_DIR}/include")
 
 # The console is the board's one UART (targets/shared/cmake/uart-console.cmake, on the driver
 # uart.cpp), which run-on-uno (beside this file) connects to this machine's standard streams (the

@@ -1,4 +1,5 @@
-# The Cortex-M3 board's settings, one set() each (cmake/Target.cmake says what each one means).
+# The Cortex-M3 board's settings, one set() each (cmake/target-settings.cmake says what each one
+# means).
 set(COURSE_TARGET_NAME "Cortex-M3")
 set(COURSE_DESCRIPTION "Cortex-M3 images for QEMU's mps2-an385 board, built for size")
 # Built for size, as flash is what a small part runs out of first (toolchain.cmake's flags).
@@ -37,8 +38,9 @@ set(COURSE_GDB_BOARD sh "${COURSE_SHARED_DIR}/host/gdb-stub" ${COURSE_BOARD} -S
 set(COURSE_GDB_PORT_BOARD ${COURSE_BOARD} -S -chardev socket,id=gdb,host=127.0.0.1,port=<port>,server=on,wait=on
   -gdb chardev:gdb -kernel)
 
-# The board's memories, as toolchain.cmake hands them to the linker (__flash, __ram and their
-# sizes): the 4 MiB SSRAM1 at 0 serves as flash, the 4 MiB SSRAM2/3 at 0x20000000 as RAM.
+# The board's memories, for the linker (picolibc's script lays the image out on them) and the
+# memory walks' map: the 4 MiB SSRAM1 at 0 (where the core finds its vector table) serves as
+# flash, the 4 MiB SSRAM2/3 at 0x20000000 as RAM.
 set(COURSE_MEMORIES "flash 0x00000000 0x400000" "RAM 0x20000000 0x400000")
 
 # Every image within 6 KiB of flash, and one of a lesson that formats no number within 2,400

@@ -19,9 +19,9 @@ set(CMAKE_CXX_FLAGS_INIT "${_arch_flags} --specs=picolibcpp.specs -DPICOLIBC_INT
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -fno-inline -g")
 # picolibc's semihosting system calls, and its start-up code that sets up the C runtime and
 # calls main (crt0-hosted: exit() hands main's status to the emulator). Its linker script lays
-# the image out on the board's memories: the 4 MiB SSRAM1 at 0 (where the core finds its vector
-# table) serves as flash, the 4 MiB SSRAM2/3 at 0x20000000 as RAM, the stack at its top.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "--oslib=semihost --crt0=hosted -Wl,--gc-sections -Wl,--defsym=__flash=0x00000000 -Wl,--defsym=__flash_size=0x400000 -Wl,--defsym=__ram=0x20000000 -Wl,--defsym=__ram_size=0x400000")
+# the image out on the board's memories, which target.cmake gives (COURSE_MEMORIES), the stack
+# at the top of RAM.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "--oslib=semihost --crt0=hosted -Wl,--gc-sections")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -1,4 +1,5 @@
-# The PowerPC target's settings, one set() each (cmake/Target.cmake says what each one means).
+# The PowerPC target's settings, one set() each (cmake/target-settings.cmake says what each one
+# means).
 set(COURSE_TARGET_NAME "PowerPC Linux")
 set(COURSE_DESCRIPTION "Debug build as 32-bit PowerPC Linux programs, big-endian, run by qemu-ppc")
 

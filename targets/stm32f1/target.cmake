@@ -1,4 +1,5 @@
-# The STM32F1 board's settings, one set() each (cmake/Target.cmake says what each one means).
+# The STM32F1 board's settings, one set() each (cmake/target-settings.cmake says what each one
+# means).
 set(COURSE_TARGET_NAME "STM32F1")
 set(COURSE_DESCRIPTION "STM32F1 (Cortex-M3) images for QEMU's stm32vldiscovery board, built for size")
 # Built for size, as on the Cortex-M3 (toolchain.cmake's flags).
@@ -53,7 +54,10 @@ set(COURSE_FLASH_FORMAT binary)
 set(COURSE_FLASH_START 0x08000000)
 set(COURSE_FLASH_NO_BOARD "flash-stlink: no STM32F1 board answers: plug the ST-Link into a USB port of this PC and wire it to the board (SWDIO, SWCLK, GND, 3.3V; a Nucleo has its own), then try again")
 
-# The memory walks' map: the chip's flash and RAM, as the linker lays the image out on them.
+# The chip's memories, for the linker (picolibc's script lays the image out on them) and the
+# memory walks' map: flash at 0x08000000 (which the chip also shows at 0, where the core finds
+# its vector table) and SRAM at 0x20000000, of the smallest part the course names, so that one
+# image runs on every board.
 set(COURSE_MEMORIES "flash 0x08000000 ${COURSE_FLASH_BYTES}" "RAM 0x20000000 ${COURSE_RAM_BYTES}")
 set(COURSE_WALK_NOTES
   "The STM32F1's flash starts at 0x08000000 (the chip also shows it at 0, where the core reads \

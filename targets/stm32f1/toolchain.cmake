@@ -14,11 +14,8 @@ set(CMAKE_CXX_FLAGS_INIT "-mcpu=cortex-m3 -mthumb --specs=picolibcpp.specs -DPIC
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -fno-inline -g")
 # picolibc's start-up code that calls exit() after main (crt0-hosted: the console sends the end
 # and the status), no system calls (the console drives the USART itself), and its linker script
-# on the chip's memories: flash at 0x08000000 (which the chip also shows at 0, where the core
-# finds its vector table) and SRAM at 0x20000000, the stack at its top. The sizes are those of
-# the smallest part the course names: 64 KiB of flash (the STM32F103C8) and 8 KiB of RAM (QEMU's
-# STM32F100RB), so one image runs on every board.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "--crt0=hosted -Wl,--gc-sections -Wl,--defsym=__flash=0x08000000 -Wl,--defsym=__flash_size=0x10000 -Wl,--defsym=__ram=0x20000000 -Wl,--defsym=__ram_size=0x2000")
+# on the chip's memories, which target.cmake gives (COURSE_MEMORIES), the stack at the top of RAM.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "--crt0=hosted -Wl,--gc-sections")
 
 # A program links only with the board's console, which gives exit() its end (_exit, uart.cpp): CMake's
 # check of the compiler builds a library instead.

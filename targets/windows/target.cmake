@@ -1,4 +1,5 @@
-# The Windows target's settings, one set() each (cmake/Target.cmake says what each one means).
+# The Windows target's settings, one set() each (cmake/target-settings.cmake says what each one
+# means).
 set(COURSE_TARGET_NAME "Windows x64")
 set(COURSE_DESCRIPTION "Windows x64 programs (MinGW-w64), run under Wine")
 

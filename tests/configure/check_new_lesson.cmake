@@ -1,6 +1,6 @@
-# Adds a lesson to a copy of the course exactly as the course's README says (a folder and one
-# course_lesson line), configures it, and checks what the configure step says and which
-# tests the new lesson gets.
+# Adds a lesson to a copy of the course exactly as docs/adding-a-lesson.md says (a folder and one
+# course_lesson line), configures it, and checks what the configure step says, which tests the
+# new lesson gets and its row in the README's table once the docs are written anew.
 #   cmake -DSOURCE=<course> -DWORK=<folder> -DREADME=<ON|OFF> -DEXPECTED=<ON|OFF>
 #         -P check_new_lesson.cmake
 # With both ON the lesson must configure and get its tests; with either OFF the configure step
@@ -10,21 +10,12 @@ include("${CMAKE_CURRENT_LIST_DIR}/copy_course.cmake")
 
 set(lesson "${WORK}/course/40-NewLesson/Sources")
 file(WRITE "${lesson}/main.cpp" "#include <cstdio>\n\nint main()\n{\n    puts(\"new\");\n    return 0;\n}\n")
-# (The \${...} written out is the new file's own.)
-# cmake-lint: disable=W0106
-file(WRITE "${lesson}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
-project(new-lesson LANGUAGES CXX)
-include(\"\${CMAKE_CURRENT_LIST_DIR}/../../cmake/Course.cmake\" OPTIONAL RESULT_VARIABLE course)
-if(NOT course)
-  message(FATAL_ERROR \"This lesson builds with the course's settings, which must be at \"
-    \"../../cmake/Course.cmake from its folder: configure it where it stands in the course.\")
-endif()
-
-add_executable(new-lesson main.cpp)
-course_program(new-lesson)
-")
+# Its CMakeLists.txt is a one-program lesson's, with the program's name changed.
+file(READ "${WORK}/course/WordToUart/Sources/CMakeLists.txt" lists)
+string(REPLACE "uart-bytes" "new-lesson" lists "${lists}")
+file(WRITE "${lesson}/CMakeLists.txt" "${lists}")
 if(README)
-  file(WRITE "${lesson}/README.md" "# new-lesson\n\n## Sample Output\n\n```text\nnew\n```\n")
+  file(WRITE "${lesson}/README.md" "# new-lesson: A new lesson\n\nLook for one line, new.\n\n## Sample Output\n\n```text\nnew\n```\n")
 endif()
 if(EXPECTED)
   file(WRITE "${lesson}/expected/run/stdout" "new\n")
@@ -49,6 +40,13 @@ if(README AND EXPECTED)
       message(FATAL_ERROR "the new lesson did not get the test ${test}:\n${tests}")
     endif()
   endforeach()
+  # Its row of the README's table of lessons, once the docs are written anew, from its title.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -P "${WORK}/course/cmake/write-docs.cmake"
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  file(READ "${WORK}/course/README.md" readme)
+  if(NOT status EQUAL 0 OR NOT readme MATCHES "\n\| `40-NewLesson/Sources` \| `new-lesson` \| A new lesson\. \|\n")
+    message(FATAL_ERROR "the README's table of lessons has no row for the new lesson once written:\n${out}${err}")
+  endif()
 else()
   set(lacking README.md)
   if(README)

@@ -1,8 +1,9 @@
-# Adds a target to a copy of the course exactly as the course's README says: a copy of another
+# Adds a target to a copy of the course exactly as docs/adding-a-target.md says: a copy of another
 # target's folder in targets/, whose target.cmake alone is edited. Then everything must come
 # with it: ./course knows its suite, its packages and its settings, its presets are written
-# anew from the folders (as ./course does before it configures) and configure, and the build has
-# its output tests, its tour and its footprint. Then each way a target.cmake or a toolchain file
+# anew from the folders (as ./course does before it configures) and configure, the docs' table
+# of targets is written anew with its row, and the build has its output tests, its tour and its
+# footprint. Then each way a target.cmake or a toolchain file
 # may be wrong (a table of cases) must stop both the configure step and ./course's reading of
 # the settings, naming the file and the line.
 #   cmake -DSOURCE=<course> -DWORK=<folder> -DNINJA=<ninja> -P check_new_target.cmake
@@ -91,6 +92,20 @@ if(NOT workflows MATCHES "\"test-pc-again\" +- Configure, build and run every te
   list(APPEND wrong "the workflow test-pc-again is missing:\n${workflows}")
 endif()
 
+# Its row of the table of targets in docs/targets.md: stale until the docs are written anew,
+# as docs/adding-a-target.md says.
+execute_process(COMMAND "${CMAKE_COMMAND}" -DCHECK=ON -P "${course}/cmake/write-docs.cmake"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(status EQUAL 0)
+  list(APPEND wrong "the docs' check passes with a target that their table of targets lacks")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -P "${course}/cmake/write-docs.cmake"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+file(READ "${course}/docs/targets.md" page)
+if(NOT status EQUAL 0 OR NOT page MATCHES "\n\| `pc-again` \| The same programs once more \| `\./course test-pc-again` \|\n")
+  list(APPEND wrong "the docs' table of targets has no row for pc-again once written:\n${out}${err}")
+endif()
+
 # Its preset configures, with its build type; its build has the output tests, the tour and the
 # footprint.
 execute_process(COMMAND "${CMAKE_COMMAND}" --preset pc-again WORKING_DIRECTORY "${course}"
@@ -138,7 +153,9 @@ set(cases
   "a setting read before it is given|target.cmake|set(COURSE_RUNNER \${COURSE_BOARD})|target.cmake:${last}: \\\${COURSE_BOARD}: a setting's words may name"
   "another variable|target.cmake|set(COURSE_RUNNER \"\$ENV{HOME}/runner\")|target.cmake:${last}: \\\$ENV{HOME}: a setting's words may name"
   "a program of no packages file|target.cmake|set(COURSE_GDB \"\${COURSE_TOOL_gdb-multiarch}\")|target.cmake:${last}: gdb-multiarch is no program of its packages file"
-  "a cached setting|target.cmake|set(COURSE_NEWLINE CRLF CACHE STRING \"\")|target.cmake:${last}: COURSE_NEWLINE: a setting is a plain set\\(\\), without CACHE")
+  "a cached setting|target.cmake|set(COURSE_NEWLINE CRLF CACHE STRING \"\")|target.cmake:${last}: COURSE_NEWLINE: a setting is a plain set\\(\\), without CACHE"
+  "a setting for the reader's caller|target.cmake|set(COURSE_NO_WALKS \"none\" PARENT_SCOPE)|target.cmake:${last}: COURSE_NO_WALKS: a setting is a plain set\\(\\), without PARENT_SCOPE"
+  "a variable of its own|target.cmake|set(board_name mine)|target.cmake:${last}: board_name is no setting of a target")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 what)

@@ -1,4 +1,4 @@
-# The table of a target's settings in cmake/Target.cmake is the one the course reads: every
+# The table of a target's settings, cmake/target-settings.cmake, is the one the course reads: every
 # setting of it is read somewhere outside the targets' own target.cmake (in the course's CMake,
 # its tests, walks, bench or ./course), so that the table documents nothing that nothing uses.
 # (That every setting a target gives is in the table, the configure step itself checks.)
@@ -25,7 +25,7 @@ foreach(setting IN LISTS settings)
 endforeach()
 if(unread)
   list(JOIN unread ", " unread)
-  message(FATAL_ERROR "cmake/Target.cmake's table has settings that the course never reads: ${unread}")
+  message(FATAL_ERROR "cmake/target-settings.cmake has settings that the course never reads: ${unread}")
 endif()
 list(LENGTH settings count)
 message("all ${count} settings of the table are read")

@@ -1,7 +1,7 @@
-# Collects this target's facts and prints them as a row of the README's table of targets, or,
-# with README, checks that the README has that very row.
+# Collects this target's facts and prints them as a row of the table of targets in
+# docs/targets.md, or, with README (that page), checks that it has that very row.
 #   cmake -DTARGET=<target facts> -DNAME=<target's name> -DPROBE=<probe> -DINT_SIZES=<program>
-#         -DPOINTER_STEP=<program> -DOP_CALC=<program> -DWORK=<folder> [-DREADME=<README.md>]
+#         -DPOINTER_STEP=<program> -DOP_CALC=<program> -DWORK=<folder> [-DREADME=<docs/targets.md>]
 #         -P collect.cmake
 cmake_minimum_required(VERSION 3.20)
 include("${TARGET}")
@@ -37,6 +37,13 @@ fact(student "${probe}" "Student: ([0-9]+)" "size of Student")
 fact(readings "${probe}" "readings: ([0-9 ]+)\n" "readings")
 fact(library "${probe}" "library: ([^\n]+)\n" "C library")
 fact(memory "${probe}" "word in memory: ([0-9A-F ]+)\n" "word's bytes in memory")
+# The harness's facts of int (TARGET_, harness/target.cmake.in), which the case scripts use, are
+# the target's own.
+fact(int_alignment "${probe}" "int alignment: ([0-9]+)" "alignment of int")
+if(NOT int STREQUAL TARGET_INT_SIZE OR NOT int_alignment STREQUAL TARGET_INT_ALIGN)
+  message(FATAL_ERROR "The tests take an int of ${TARGET_INT_SIZE} bytes aligned to ${TARGET_INT_ALIGN}, "
+    "but the target's is ${int} bytes aligned to ${int_alignment}")
+endif()
 string(REPLACE " " ", " readings "${readings}")
 
 run(sizes "${INT_SIZES}" "")
@@ -59,8 +66,8 @@ if(NOT README)
 endif()
 file(STRINGS "${README}" rows REGEX "^\\| ${NAME} \\|")
 if(NOT rows)
-  message(FATAL_ERROR "The README's table has no row for this target, ${NAME}:\n${row}")
+  message(FATAL_ERROR "docs/targets.md's table has no row for this target, ${NAME}:\n${row}")
 endif()
 if(NOT rows STREQUAL row)
-  message(FATAL_ERROR "The README's row for ${NAME} is\n${rows}\nbut this build says\n${row}")
+  message(FATAL_ERROR "docs/targets.md's row for ${NAME} is\n${rows}\nbut this build says\n${row}")
 endif()

@@ -1,7 +1,8 @@
 // Prints the facts of the target that no lesson prints, one "<name>: <value>" a line, for the
-// course README's table of targets (collect.cmake reads them): the sizes of int, long and the
-// student table's record, the first readings the sensors draw, how uart-bytes' word lies in
-// memory (the target's byte order), and the C library.
+// table of targets in docs/targets.md (collect.cmake reads them): the sizes of int, long and the
+// student table's record, the alignment of int (which the tests' harness takes too), the first
+// readings the sensors draw, how uart-bytes' word lies in memory (the target's byte order), and
+// the C library.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@ int main()
     printf("int: %u\n", static_cast<unsigned>(sizeof(int)));
     printf("long: %u\n", static_cast<unsigned>(sizeof(long)));
     printf("Student: %u\n", static_cast<unsigned>(sizeof(lesson::Student)));
+    printf("int alignment: %u\n", static_cast<unsigned>(alignof(int)));
     // The generator is never seeded, as in sensor-alarms: these are its first four readings.
     printf("readings:");
     for (int i = 0; i < 4; i++) {

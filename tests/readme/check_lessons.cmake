@@ -1,5 +1,5 @@
-# The README's table of lessons is the course's own list, in course order, and the number of
-# lessons its text gives is theirs.
+# The README's table of lessons is the course's own list, in course order. (That its text gives
+# no number of lessons, which would go stale, docs.words checks.)
 #   cmake -DREADME=<README.md> -DROOT=<course root> "-DLESSONS=<program=folder;...>"
 #         -P check_lessons.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -23,16 +23,6 @@ if(NOT rows STREQUAL wanted)
   list(JOIN rows "\n    " rows)
   list(JOIN wanted "\n    " wanted_text)
   list(APPEND wrong "its table of lessons lists\n    ${rows}\n  but the course (the root CMakeLists.txt) has\n    ${wanted_text}")
-endif()
-list(LENGTH LESSONS count)
-set(words one two three four five six seven eight nine ten eleven twelve thirteen fourteen
-  fifteen sixteen seventeen eighteen nineteen twenty)
-math(EXPR index "${count} - 1")
-list(GET words ${index} word)
-string(REGEX MATCH "\n([A-Za-z]+) small console programs, one per lesson" said "${section}")
-string(TOLOWER "${CMAKE_MATCH_1}" said)
-if(NOT said STREQUAL word)
-  list(APPEND wrong "it says \"${CMAKE_MATCH_1} small console programs\"; the course has ${count}")
 endif()
 if(wrong)
   list(JOIN wrong "\n  " wrong)

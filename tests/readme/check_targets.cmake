@@ -1,6 +1,6 @@
-# The README's table of presets is the course's targets: a row for each folder of targets/ with a
+# The table of presets in docs/targets.md is the course's targets: a row for each folder of targets/ with a
 # target.cmake, whose suite is ./course test-<name> (this machine's own, default: ./course test).
-#   cmake -DREADME=<README.md> -DROOT=<course root> -P check_targets.cmake
+#   cmake -DREADME=<docs/targets.md> -DROOT=<course root> -P check_targets.cmake
 cmake_minimum_required(VERSION 3.20)
 file(STRINGS "${README}" rows REGEX "^\\| `[^`]+` \\| .* \\| `\\./course test[^`]*` \\|$")
 set(found "")

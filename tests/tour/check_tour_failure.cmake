@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND "${CMAKE_COMMAND}" "-DLESSONS=${LESSONS}" -P "${TOUR_SCRIPT}"
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 120)
 set(wanted
-  "The tour failed in 2 place\\(s\\)"
+  "The tour failed in 3 place\\(s\\)"
+  "\n  *[^\n]*/README[.]md, which is missing, has no line that starts \"Look for \" or \"Look at \", which the tour shows here\n"
   "\n  *false ended with status 1\n"
   "\n  *array-copy's debugger session \\(array-copy.gdb\\) ended with status 1\n"
   "array-copy.gdb: this build has no debug information")
@@ -14,5 +15,5 @@ foreach(pattern IN LISTS wanted)
   endif()
 endforeach()
 if(status EQUAL 0)
-  message(FATAL_ERROR "the tour ended with status 0 although two lessons failed:\n${out}${err}")
+  message(FATAL_ERROR "the tour ended with status 0 although its lessons failed:\n${out}${err}")
 endif()

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""check_readme_stack.py <README.md> <target name> <trace.json>: holds what the README's part on a
-board says of its stack to what a walk on that board recorded: the stack starts at the top of RAM
-(the address the README gives), main's stack pointer is where the README says ("or near": in the
-64 bytes below it), and the linker's .stack section lies right after .bss and only keeps room
-(its size the README's "<n> KiB ... for the stack")."""
+"""check_readme_stack.py <docs/targets.md> <target name> <trace.json>: holds what the page's part
+on a board (the README's, once) says of its stack to what a walk on that board recorded: the stack
+starts at the top of RAM (the address the page gives), main's stack pointer is where the page says
+("or near": in the 64 bytes below it), and the linker's .stack section lies right after .bss and
+only keeps room (its size the page's "<n> KiB ... for the stack")."""
 import json
 import re
 import sys
