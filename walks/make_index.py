@@ -6,6 +6,10 @@ import html
 import os
 import sys
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import walk  # noqa: E402  pylint: disable=wrong-import-position
+
 
 def main():
     if len(sys.argv) < 3:
@@ -29,8 +33,7 @@ def main():
 </body>
 </html>
 """
-    with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as file:
-        file.write(page)
+    walk.write_whole(os.path.join(folder, "index.html"), page)
 
 
 if __name__ == "__main__":

@@ -10,12 +10,17 @@ the order of the targets given (the course's, which the build passes on), other 
 after them, so that the page switches between targets. The page needs nothing but itself: no
 server, no network."""
 import glob
+import html
 import json
 import os
 import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, HERE)
+import walk  # noqa: E402  pylint: disable=wrong-import-position
+
 # The page's scripts, in the order they run: each is a plain script, all share the page's scope.
 SCRIPTS = ["page-common.js", "page-panels.js", "page-memory.js", "page-map.js", "page-compare.js",
            "page-navigation.js"]
@@ -61,6 +66,13 @@ def traces_of(own, builds, order=()):
             print(f"make_page.py: left out {path}: an older recorder made it "
                   f"(./course walks makes it again)", file=sys.stderr)
             continue
+        if trace.get("input text") != traces[0].get("input text"):
+            # Walked on another session (./course walk --input): its steps would stand beside
+            # steps of another run, which read other numbers and took other ways.
+            print(f"make_page.py: left out {path}: it walked another input "
+                  f"({trace.get('input') or 'none'}; ./course walk {program} <target> --input "
+                  f"<file> walks it on the same)", file=sys.stderr)
+            continue
         if trace.get("sources") != traces[0].get("sources"):
             # Walked before the lesson's last edit (or after it, where this one is older): the
             # page shows one version of the program.
@@ -72,19 +84,38 @@ def traces_of(own, builds, order=()):
     return traces
 
 
+# The characters that the HTML parser reads inside a script element ("</script" ends it, "<!--"
+# and "<script" change how it reads the rest), the one that starts a character reference, and the
+# two that end a line in JavaScript but not in JSON: each written as JSON's \u escape instead,
+# which reads back as the same character. JSON has them nowhere but inside its strings.
+ESCAPED = {character: f"\\u{ord(character):04x}" for character in "<>&\u2028\u2029"}
+
+
+def embedded(data):
+    """The page's data as JSON that no text in it (a program's input or output, a line of its
+    source) can end or change the script element that holds it."""
+    text = json.dumps(data, separators=(",", ":"), ensure_ascii=False)
+    return re.sub("[<>&\u2028\u2029]", lambda match: ESCAPED[match.group(0)], text)
+
+
 def page(traces, lesson):
-    data = {"program": traces[0]["program"], "lesson": lesson, "traces": traces}
-    # Inside a <script> element, "</" would end it: JSON allows writing it as "<\/".
-    text = json.dumps(data, separators=(",", ":")).replace("</", "<\\/")
+    # Every trace walked the same input (traces_of leaves out the others): it is put in once, for
+    # all of them (page-common.js hands it back to each), as an input may be megabytes long.
+    data = {"program": traces[0]["program"], "lesson": lesson,
+            "input text": traces[0].get("input text"),
+            "traces": [{key: value for key, value in trace.items() if key != "input text"}
+                       for trace in traces]}
+    text = embedded(data)
     # Each script in an element of its own, named by its file, so that an error in the browser's
     # console points at the file it came from.
     scripts = []
     for name in SCRIPTS:
         script = read(os.path.join(HERE, name))
-        if "</script" in script.lower():
-            raise ValueError(f"{name} holds </script, which would end its element early")
+        for markup in ("</script", "<script", "<!--"):
+            if markup in script.lower():
+                raise ValueError(f"{name} holds {markup}, which would end or change its element")
         scripts.append(f"<script>// {name}\n{script}</script>")
-    parts = {"TITLE": f"Memory walk: {data['program']}", "STYLE": read(os.path.join(HERE, "page.css")),
+    parts = {"TITLE": html.escape(f"Memory walk: {data['program']}"), "STYLE": read(os.path.join(HERE, "page.css")),
              "SCRIPTS": "\n".join(scripts), "DATA": text}
     # One pass, so that nothing put in (a trace's text) is taken for another placeholder.
     return re.sub(r"@(TITLE|STYLE|SCRIPTS|DATA)@", lambda match: parts[match.group(1)],
@@ -97,13 +128,10 @@ def main():
     out, own, lesson = sys.argv[1:4]
     builds = sys.argv[4] if len(sys.argv) > 4 else None
     try:
-        html = page(traces_of(own, builds, sys.argv[5:]), lesson)
+        text = page(traces_of(own, builds, sys.argv[5:]), lesson)
     except (OSError, ValueError, KeyError) as error:
         sys.exit(f"make_page.py: {own}: no page: {error}")
-    temporary = out + ".new"
-    with open(temporary, "w", encoding="utf-8") as file:
-        file.write(html)
-    os.replace(temporary, out)
+    walk.write_whole(out, text)
 
 
 if __name__ == "__main__":

@@ -16,11 +16,24 @@ What fails ends in one line, "walk: <program> on <target>: <what went wrong>: <w
 status 1: the recorder's own line where it wrote one, else what gdb said."""
 import argparse
 import os
+import signal
 import subprocess
 import sys
 
-# gdb and an emulator on a loaded machine: a walk that takes longer than this has hung.
+# gdb and an emulator on a loaded machine: a walk that takes longer than this has hung. (A line
+# that the program does not finish ends the walk long before: record.py's Watch.)
 TIMEOUT = 600
+# The signals that stop a walk from outside (Ctrl+C, a closed terminal, kill): gdb is stopped
+# with them, and it stops the program (on a board, the emulator with it).
+STOPPING = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+
+
+class Stopped(Exception):
+    """One of STOPPING came: raised so that gdb is stopped before this script ends."""
+
+
+def stopped(number, _frame):
+    raise Stopped(number)
 
 
 def arguments():
@@ -60,10 +73,38 @@ def main():
         print(f"walk: {name}: {reason}", file=sys.stderr)
         sys.exit(1)
 
+    for number in STOPPING:
+        signal.signal(number, stopped)
     try:
         record(options, gdb, fail)
     except OSError as error:
         fail(f"cannot write {error.filename}: {error.strerror} (is the build folder writable?)")
+    except Stopped as signalled:
+        number = signalled.args[0]
+        print(f"walk: {name}: stopped by {signal.Signals(number).name} before the walk was "
+              "recorded: walk it again", file=sys.stderr)
+        sys.exit(128 + number)
+
+
+def run_gdb(gdb, environment):
+    """gdb's run, as subprocess.run gives it; stopped (and the program with it) where this script
+    is stopped or gdb runs too long."""
+    with subprocess.Popen(gdb, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE) as process:
+        try:
+            stdout, stderr = process.communicate(timeout=TIMEOUT)
+        except BaseException:
+            # gdb ends the program it runs when it is told to end (SIGTERM); one that does not
+            # end within a few seconds is killed, and the kernel ends the program with it. (A
+            # second signal does not cut that short.)
+            signal.pthread_sigmask(signal.SIG_BLOCK, STOPPING)
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+            raise
+    return subprocess.CompletedProcess(gdb, process.returncode, stdout, stderr)
 
 
 def record(options, gdb, fail):
@@ -89,8 +130,7 @@ def record(options, gdb, fail):
         "COURSE_WALK_NOTES": options.notes, "COURSE_WALK_INPUT": given,
         "COURSE_WALK_INPUT_NAME": given_name})
     try:
-        run = subprocess.run(gdb, env=environment, stdin=subprocess.DEVNULL, capture_output=True,
-                             timeout=TIMEOUT, check=False)
+        run = run_gdb(gdb, environment)
     except FileNotFoundError:
         fail(f"there is no {gdb[0]}: install the target's debugger (./course install walks)")
     except subprocess.TimeoutExpired:

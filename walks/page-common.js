@@ -10,6 +10,8 @@
 "use strict";
 
 const walkData = JSON.parse(document.getElementById("walk-data").textContent);
+// Every trace on a page walked the same input, which the page holds once (it may be megabytes).
+for (const t of walkData.traces) if (!("input text" in t)) t["input text"] = walkData["input text"];
 const SVG = "http://www.w3.org/2000/svg";
 
 // A function that the recorder found no name for (gdb's name for it began with its namespace in

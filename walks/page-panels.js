@@ -16,8 +16,16 @@ function fileAt(t, index) {
 
 // How the walk ended, at its last step: the program's end, or the cut and why.
 function endWords(t, last) {
+  if (last.ended === "signal") return `${diedWords(t, last)}: that line never finished.`;
   if (last.ended === "cut") return `The walk stops here, before the program's end. ${t.cut}`;
   return last["exit status"] === null ? "The program has ended." : `The program has ended with exit status ${last["exit status"]}.`;
+}
+
+// "The program died of SIGSEGV (Segmentation fault) at line 11", where the program died.
+function diedWords(t, last) {
+  const where = last.unfinished;
+  const meaning = t.signal.meaning ? ` (${t.signal.meaning})` : "";
+  return `The program died of ${t.signal.name}${meaning}${where ? ` at line ${where.line} of ${where.file}, in ${where.function}()` : ""}`;
 }
 
 // The line that the step before this one stood at: the one that has just run (null at the first
@@ -41,17 +49,18 @@ function showSource() {
     list.dataset.trace = traceIndex;
   }
   document.getElementById("file-name").textContent = file;
-  for (const line of list.querySelectorAll("li.current, li.ran")) {
-    line.classList.remove("current", "ran");
+  for (const line of list.querySelectorAll("li.current, li.ran, li.unfinished")) {
+    line.classList.remove("current", "ran", "unfinished");
     line.removeAttribute("aria-current");
     line.removeAttribute("title");
   }
-  const ran = ranLine(t, view.step);
+  // (At the end of a walk whose program stopped in the middle of a line, that line instead.)
+  const ran = current.unfinished || ranLine(t, view.step);
   if (ran && ran.file === file) {
     const line = list.querySelector(`li[data-line="${ran.line}"]`);
     if (line) {
-      line.classList.add("ran");
-      line.title = "This line has just run";
+      line.classList.add(current.unfinished ? "unfinished" : "ran");
+      line.title = current.unfinished ? "The program never finished this line" : "This line has just run";
     }
   }
   const where = document.getElementById("where");
@@ -63,9 +72,11 @@ function showSource() {
     where.replaceChildren(element("span", { class: "key next" }, "\u25B6 next"), ` line ${current.line} runs when you step on`,
       ...(ran && ran.file === file ? ["; ", element("span", { class: "key ran" }, "\u2714 ran"), ` line ${ran.line} has just run.`] : ["."]));
   } else {
-    where.replaceChildren(element("span", { id: "ended" }, current.ended === "cut"
-      ? "The walk was cut here: the program was stopped before its end."
-      : `The program has ended: main returned${current["exit status"] === null ? "" : `, exit status ${current["exit status"]}`}.`));
+    where.replaceChildren(element("span", { id: "ended" }, current.ended === "signal"
+      ? `${diedWords(t, current)}.`
+      : current.ended === "cut"
+        ? "The walk was cut here: the program was stopped before its end."
+        : `The program has ended: main returned${current["exit status"] === null ? "" : `, exit status ${current["exit status"]}`}.`));
   }
 }
 
@@ -74,7 +85,7 @@ function showSource() {
 function scrollSource() {
   const box = document.getElementById("source-box");
   // (After the last step, the line that ran last.)
-  const line = document.querySelector("#source li.current") || document.querySelector("#source li.ran");
+  const line = document.querySelector("#source li.current") || document.querySelector("#source li.ran, #source li.unfinished");
   if (!line) { box.scrollTop = box.scrollHeight; return; }
   const lineBox = line.getBoundingClientRect();
   const boxTop = box.getBoundingClientRect().top;
@@ -90,9 +101,15 @@ function showStack() {
     return element("li", { class: i === 0 ? "innermost" : "" },
       `${frame.function}(${args.join(", ")})  at ${frame.file}:${frame.line}`);
   }));
-  if (current.stack.length === 0) list.replaceChildren(element("li", {}, current.ended === "cut" ? "(no frame: the walk was cut, and the program stopped)" : "(no frame: main has returned)"));
+  if (current.stack.length === 0) {
+    list.replaceChildren(element("li", {}, current.ended === "signal" ? `(no frame: the program died of ${t.signal.name})`
+      : current.ended === "cut" ? "(no frame: the walk was cut, and the program stopped)" : "(no frame: main has returned)"));
+  }
   else if (cutShort(current)) list.append(element("li", { class: "unseen" }, "(its callers, which gdb cannot see at this line)"));
 }
+
+// How much of the input the box shows before and after the place the program has reached.
+const INPUT_AROUND = 2000;
 
 // The input the program has read by this step, and what it has still to read: shown where the
 // trace says what the input was (the recorder writes "input text" and each step's "input read").
@@ -107,9 +124,20 @@ function showInputOutput() {
     inputBox.hidden = false;
     const read = Math.min(inputText.length, current["input read"]);
     const shown = document.getElementById("input");
-    const done = element("span", { class: "read" }, inputText.slice(0, read));
-    const rest = element("span", { class: "unread" }, inputText.slice(read));
-    shown.replaceChildren(done, element("span", { class: "cursor", "aria-hidden": "true" }), rest);
+    // Only the input around the place the program has reached: an input of megabytes, all of it
+    // in the box, would be laid out again at every step, and a step would take seconds.
+    const first = Math.max(0, read - INPUT_AROUND);
+    const last = Math.min(inputText.length, read + INPUT_AROUND);
+    if (shown.dataset.read !== String(read)) {
+      const parts = [];
+      if (first > 0) parts.push(element("span", { class: "elided" }, `(${first} characters before, not shown)\n`));
+      parts.push(element("span", { class: "read" }, inputText.slice(first, read)),
+        element("span", { class: "cursor", "aria-hidden": "true" }),
+        element("span", { class: "unread" }, inputText.slice(read, last)));
+      if (last < inputText.length) parts.push(element("span", { class: "elided" }, `\n(${inputText.length - last} characters more, not shown)`));
+      shown.replaceChildren(...parts);
+      Object.assign(shown.dataset, { read, first, last });
+    }
     const from = t.input ? ` from ${t.input}` : "";
     document.getElementById("input-note").textContent = read >= inputText.length
       ? `The program has read all of its input${from} (${inputText.length} characters).`
@@ -279,9 +307,10 @@ function storyOf(t, index) {
     sentences.push({ text: `${current.stack.length ? current.stack[current.stack.length - 1].function : "main"}() has just started: no line of it has run yet.` });
     return sentences;
   }
-  const ran = ranLine(t, index);
+  // (A line that the program never finished, at the last step, where it died or hung in it.)
+  const ran = current.unfinished || ranLine(t, index);
   const lineText = ran ? (sourceOf(t, ran.file).split("\n")[ran.line - 1] || "").trim() : "";
-  const opening = ran ? `Line ${ran.line} ran (${lineText.length > 60 ? `${lineText.slice(0, 57)}\u2026` : lineText})` : "The last step ran";
+  const opening = ran ? `Line ${ran.line} ${current.unfinished ? "did not finish" : "ran"} (${lineText.length > 60 ? `${lineText.slice(0, 57)}\u2026` : lineText})` : "The last step ran";
   const changes = [];
   for (const { variable, frame } of variablesOf(current)) {
     if (!variable.changed.length) continue;
@@ -311,7 +340,7 @@ function storyOf(t, index) {
     sentences.push({ text: `${opening}: `, changes: shown, rest: `, and ${changes.length - 4} more parts changed` });
   } else if (changes.length) {
     sentences.push({ text: `${opening}: `, changes });
-  } else if (!parts.length) {
+  } else if (!parts.length && !current.unfinished) {
     sentences.push({ text: `${opening}: it changed no byte of the variables shown.` });
   } else {
     sentences.push({ text: `${opening}.` });

@@ -10,6 +10,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_page  # noqa: E402  pylint: disable=wrong-import-position
+import walk  # noqa: E402  pylint: disable=wrong-import-position
 
 
 def note(program, builds, folder):
@@ -42,9 +43,7 @@ def main():
                     continue
         except FileNotFoundError:
             pass
-        with open(path + ".new", "w", encoding="utf-8") as file:
-            file.write(text)
-        os.replace(path + ".new", path)
+        walk.write_whole(path, text)
 
 
 if __name__ == "__main__":

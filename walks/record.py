@@ -30,7 +30,10 @@
 import json
 import os
 import shlex
+import signal
 import sys
+import threading
+import time
 import traceback
 
 import gdb  # pylint: disable=import-error
@@ -170,6 +173,153 @@ def start(settings, session):
                            f"{settings.unbuffer}): {error}") from None
 
 
+def process_tree(root):
+    """A process and all its descendants (gdb, the program, on a board the stub and the
+    emulator), each with the processor time it has used so far in clock ticks, from /proc: each
+    process's children as its threads list them (read a few times a second, so not the whole of
+    /proc)."""
+    tree, todo = {}, [root]
+    while todo:
+        pid = todo.pop()
+        try:
+            with open(f"/proc/{pid}/stat", encoding="latin-1") as file:
+                fields = file.read().rsplit(")", 1)[1].split()
+            tree[pid] = int(fields[11]) + int(fields[12])
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/children", encoding="latin-1") as file:
+                    todo += [int(child) for child in file.read().split()]
+        except (OSError, IndexError, ValueError):
+            continue  # gone since its parent listed it
+    return tree
+
+
+def processor_seconds(root):
+    """The processor time that a process and all its descendants have used so far, in seconds."""
+    return sum(process_tree(root).values()) / os.sysconf("SC_CLK_TCK")
+
+
+class Watch:
+    """Watches each step while the program runs it, and stops the walk in the middle of a line
+    that the program does not finish: where it dies of a signal (gdb stops it there, and the
+    stop names the signal), or where it spends more than RUNNING seconds of processor time on one
+    step (a loop that never ends; a step of the course's lessons takes a small fraction of a
+    second, and a loaded machine stretches a step's time on the clock, not the processor time it
+    needs), or WAITING seconds on the clock (a program that waits for something that never
+    comes). It stops the program as gdb's Ctrl+C does, by interrupting gdb itself; where that
+    does not stop it within GRACE seconds (on a board gdb steps through a loop instruction by
+    instruction, and the interruption comes between two steps, where the emulator has nothing to
+    stop), it ends the program, and on a board the emulator, outright."""
+
+    RUNNING = 5
+    WAITING = 120
+    GRACE = 2
+
+    def __init__(self, lesson):
+        self.lesson = lesson
+        self.ending = None  # {"how": "signal" or "stuck", "signal", "meaning", "seconds", "where"}
+        self.fired = None   # why the watch interrupted gdb: "running" or "waiting"
+        self.began = None   # (clock, processor time) when the step under way began
+        self.lock = threading.Lock()
+        self.done = threading.Event()
+        gdb.events.stop.connect(self.stopped)
+        threading.Thread(target=self.watch, daemon=True).start()
+
+    def step_begins(self):
+        with self.lock:
+            self.began = (time.monotonic(), processor_seconds(os.getpid()))
+
+    def stop(self):
+        self.done.set()
+
+    def watch(self):
+        fired_at = None
+        while not self.done.wait(0.5):
+            with self.lock:
+                if self.ending:
+                    return
+                if self.fired:
+                    if time.monotonic() - fired_at < self.GRACE:
+                        continue
+                    self.halt_locked({"how": "stuck", "seconds": self.seconds()}, None)
+                    for pid in process_tree(os.getpid()):
+                        if pid != os.getpid():
+                            try:
+                                os.kill(pid, signal.SIGKILL)
+                            except OSError:
+                                pass  # gone already
+                    return
+                if self.began is None:
+                    continue
+                clock, used = self.began
+                if processor_seconds(os.getpid()) - used >= self.RUNNING:
+                    self.fired = "running"
+                elif time.monotonic() - clock >= self.WAITING:
+                    self.fired = "waiting"
+                else:
+                    continue
+                fired_at = time.monotonic()
+            os.kill(os.getpid(), signal.SIGINT)
+
+    def seconds(self):
+        return self.RUNNING if self.fired == "running" else self.WAITING
+
+    def where(self):
+        """The lesson's line that the program is in the middle of: its innermost frame's."""
+        try:
+            frames = self.lesson.frames()
+        except gdb.error:
+            frames = []
+        if not frames:
+            return None
+        sal = frames[0].find_sal()
+        return {"file": self.lesson.path(sal.symtab), "line": sal.line,
+                "function": record_steps.short_name(frames[0])}
+
+    def stopped(self, event):
+        if not isinstance(event, gdb.SignalEvent) or self.ending:
+            return
+        name = event.stop_signal
+        if name == "SIGINT" and self.fired:
+            self.halt({"how": "stuck", "seconds": self.seconds()})
+        elif name not in ("SIGINT", "SIGTRAP"):
+            try:
+                meaning = signal.strsignal(signal.Signals[name])
+            except (KeyError, ValueError):
+                meaning = None
+            self.halt({"how": "signal", "signal": name, "meaning": meaning})
+
+    def halt(self, ending):
+        """(In gdb's own thread, where the program has stopped: where it stands can be read.)"""
+        where = self.where()
+        with self.lock:
+            self.halt_locked(ending, where)
+
+    def halt_locked(self, ending, where):
+        if not self.ending:
+            self.ending = dict(ending, where=where)
+            record_steps.HALTED.append(True)
+
+    def interrupted(self):
+        """After gdb was interrupted outside a step (the watch's, between gdb's commands): the
+        ending it stands for."""
+        if self.fired and not self.ending:
+            self.halt({"how": "stuck", "seconds": self.seconds()})
+        return self.ending is not None
+
+
+def ending_sentence(ending):
+    """The one line that says where and how the program stopped in the middle of a line."""
+    where = ending["where"]
+    at = f"line {where['line']} of {where['file']} in {where['function']}()" if where else "a line"
+    if ending["how"] == "signal":
+        meaning = f" ({ending['meaning']})" if ending["meaning"] else ""
+        return f"the program died of {ending['signal']}{meaning} at {at}: that line never finished"
+    if ending["seconds"] == Watch.RUNNING:
+        return f"{at} did not finish within {ending['seconds']} s: a loop that never ends?"
+    return (f"{at} did not finish within {ending['seconds']} s, and the program used no "
+            "processor time meanwhile: does it wait for something that never comes?")
+
+
 def finish_program():
     """Lets the program end and returns its exit status, or None."""
     try:
@@ -206,14 +356,55 @@ def record(settings):
     values = record_layouts.Values(layouts, getattr(description, "IN_HEX", []))
     lesson = record_steps.Lesson(settings.lesson, getattr(description, "STEP_OVER", []))
     max_steps = getattr(description, "MAX_STEPS", walk.DEFAULT_MAX_STEPS)
+    watch = Watch(lesson)
+
+    def progress():
+        # (Called as each step is recorded: the next one begins.)
+        watch.step_begins()
+        return session.progress()
+
     recorder = record_steps.Recorder(lesson, values, heap,
                                      lesson.globals(getattr(description, "GLOBALS", None), description_file),
-                                     session.progress, max_steps, layout["stack top"]["address"])
-    cut = recorder.walk()
-    status = None
-    if cut is None:
+                                     progress, max_steps, layout["stack top"]["address"])
+    cut, status = None, None
+    try:
+        cut = recorder.walk()
+        if cut is None and not watch.ending:
+            status = finish_program()
+    except KeyboardInterrupt:
+        # gdb was interrupted between its commands: by the watch, or from outside (Ctrl+C).
+        if not watch.interrupted():
+            raise gdb.GdbError("the walk was interrupted") from None
+    except gdb.error:
+        if not watch.ending:
+            raise
+        # (The watch ended the program, and on a board the emulator: gdb has lost it.)
+    finally:
+        watch.stop()
+    ending = watch.ending
+    if ending and not ending["where"] and recorder.steps:
+        # Where the watch had to end the program outright: the line of the last step, which the
+        # program began and never finished.
+        last = recorder.steps[-1]
+        ending["where"] = {"file": last["file"], "line": last["line"],
+                           "function": last["stack"][0]["function"]}
+    unfinished = {}
+    if ending:
+        cut = None
+        unfinished = {"unfinished": ending["where"]} if ending["where"] else {}
+        try:
+            gdb.execute("kill", to_string=True)
+        except gdb.error:
+            pass
+    if ending and ending["how"] == "signal":
+        ended = "signal"
+        cut_text = None
+    elif ending:
+        ended = "cut"
+        sentence = ending_sentence(ending)
+        cut_text = f"{sentence[0].upper()}{sentence[1:]}"
+    elif cut is None:
         ended = "main returned"
-        status = finish_program()
         cut_text = None
         # main is the outermost frame gdb knows, which it cannot finish: what it returned is
         # what the program's end hands on, its exit status.
@@ -230,7 +421,8 @@ def record(settings):
     # The last step: the program has ended (or been stopped), everything it wrote is there.
     recorder.steps.append({"file": None, "line": None, "stack": [], "globals": [],
                            "output": len(output), "input read": session.read, "ended": ended,
-                           "exit status": status, **recorder.calls(recorder.gone_at_end() if cut is None else [])})
+                           "exit status": status, **unfinished,
+                           **recorder.calls(recorder.gone_at_end() if ended == "main returned" else [])})
     sources = {}
     for step in recorder.steps:
         for frame in step["stack"]:
@@ -248,6 +440,8 @@ def record(settings):
         "input": session.input_name,
         "input text": session.input_text,
         "cut": cut_text,
+        "signal": {"name": ending["signal"], "meaning": ending["meaning"]}
+                  if ending and ending["how"] == "signal" else None,
         "sources": sources,
         "layouts": layouts.by_name,
         "functions": values.functions,
@@ -255,12 +449,11 @@ def record(settings):
         "output": output,
         "steps": recorder.steps,
     }
-    temporary = settings.trace + ".new"
-    with open(temporary, "w", encoding="utf-8") as file:
-        json.dump(trace, file, indent=None, separators=(",", ":"))
-        file.write("\n")
-    os.replace(temporary, settings.trace)
-    if cut_text:
+    walk.write_whole(settings.trace, json.dumps(trace, indent=None, separators=(",", ":")) + "\n")
+    if ending:
+        print(f"course-walk: {ending_sentence(ending)} (the walk shows the program up to there)",
+              file=sys.stderr)
+    elif cut_text:
         print(f"course-walk: {cut_text}", file=sys.stderr)
 
 

@@ -89,9 +89,14 @@ def short_name(frame):
     return function_name(frame).split("(")[0]
 
 
+# Set once the program has stopped for good in the middle of a line (it died of a signal, or a
+# line did not finish in time, record.py's Watch): from then on the walk takes no further step.
+HALTED = []
+
+
 def alive():
     inferior = gdb.selected_inferior()
-    return inferior.pid != 0 and gdb.selected_thread() is not None
+    return not HALTED and inferior.pid != 0 and gdb.selected_thread() is not None
 
 
 def place(frame):

@@ -26,6 +26,7 @@ A promise or a step that cannot be found fails with a message that names the des
 import hashlib
 import importlib.util
 import os
+import tempfile
 
 DESCRIPTION_FILE = "memory-walk.py"
 # The most steps a walk holds, where its description does not say: a longer session is cut there,
@@ -51,6 +52,28 @@ def recorder_version():
         with open(os.path.join(here, name), "rb") as file:
             digest.update(file.read())
     return digest.hexdigest()[:16]
+
+
+def write_whole(path, text):
+    """Writes the file whole or not at all: into a temporary file of a name no other walk uses,
+    beside it, then renamed over it. A reader (a page being made, a browser) sees the old file or
+    the new, never half of one; a walk stopped or run twice at once leaves no mixture."""
+    folder, name = os.path.split(os.path.abspath(path))
+    handle, temporary = tempfile.mkstemp(prefix=f".{name}.", suffix=".new", dir=folder)
+    try:
+        with os.fdopen(handle, "w", encoding="utf-8") as file:
+            file.write(text)
+        # (mkstemp's file is its owner's alone: the mode open() would have given it.)
+        mask = os.umask(0)
+        os.umask(mask)
+        os.chmod(temporary, 0o666 & ~mask)
+        os.replace(temporary, path)
+    except BaseException:
+        try:
+            os.remove(temporary)
+        except OSError:
+            pass
+        raise
 
 
 def load_description(path):
@@ -187,12 +210,37 @@ def screenshot_step(description, walk_):
     return walk_.at(text, occurrence)
 
 
+def unfinished(trace):
+    """Where the program of a walk stopped in the middle of a line, in one line ("the program died
+    of SIGSEGV at line 11 of main.cpp"), or None where it ran to its end (or to a walk's most
+    steps)."""
+    last = trace["steps"][-1]
+    where = last.get("unfinished")
+    at = f" at line {where['line']} of {where['file']}" if where else ""
+    if last["ended"] == "signal":
+        meaning = f" ({trace['signal']['meaning']})" if trace["signal"]["meaning"] else ""
+        return f"the program died of {trace['signal']['name']}{meaning}{at}"
+    if where:
+        # (The line that did not finish, and for how long: the cut's sentence.)
+        return trace["cut"][0].lower() + trace["cut"][1:]
+    return None
+
+
 def main():
     """walk.py inputs <memory-walk.py...>: each description's INPUT, one a line ("-" for none), for
-    the build, which records a walk again when its input changes."""
+    the build, which records a walk again when its input changes.
+    walk.py unfinished <trace.json>: where the walk's program stopped in the middle of a line, in
+    one line, and status 1; nothing and status 0 where it ran to its end (./course walk)."""
+    import json  # pylint: disable=import-outside-toplevel
     import sys  # pylint: disable=import-outside-toplevel
+    if len(sys.argv) == 3 and sys.argv[1] == "unfinished":
+        with open(sys.argv[2], encoding="utf-8") as file:
+            said = unfinished(json.load(file))
+        if said:
+            print(said)
+        sys.exit(1 if said else 0)
     if len(sys.argv) < 2 or sys.argv[1] != "inputs":
-        sys.exit("usage: walk.py inputs <memory-walk.py...>")
+        sys.exit("usage: walk.py inputs <memory-walk.py...> | unfinished <trace.json>")
     for path in sys.argv[2:]:
         print(getattr(load_description(path), "INPUT", None) or "-")
 

@@ -15,7 +15,7 @@ failures=0
 
 # The few real tools ./course uses besides the stand-ins; and the real CMake, which reads the
 # targets' settings (cmake -P, which the stand-in passes on to it).
-for tool in bash env sort cut sed grep dirname readlink cat tr mkdir chmod cmp cp rm nproc mktemp awk; do
+for tool in bash env sort cut sed grep dirname readlink cat tr mkdir chmod cmp cp rm nproc mktemp awk flock setsid; do
   ln -s "$(command -v "$tool")" "$work/tools/$tool"
 done
 real_cmake=$(command -v cmake)

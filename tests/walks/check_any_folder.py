@@ -8,8 +8,13 @@ and the first lesson's page passes the browser's.
 
 With --edits (this PC's build), ./course walk there too, as a student uses it after an edit: a
 changed value shows in the new walk, a change that does not compile ends with the compiler's own
-error (file:line:column) and status 1 and leaves no old page, and op-calc walks a session given
-as a file (--input) and as standard input. How long a walk after an edit took is printed.
+error (file:line:column) and status 1 and leaves no old page, op-calc walks a session given
+as a file (--input) and as standard input, and a lesson that dies of a signal ends its walk at
+the line, in one line, with status 1. How long a walk after an edit took is printed.
+
+On every target, ./course walk there stopped by Ctrl+C, a closed terminal and kill ends all it
+started and keeps the page before; two walks at once both end well (one waits); a lesson with a
+loop that never ends ends its walk in seconds, with one line that says where.
 
 The copy holds the files that git has (those of the working tree, edits and all), or without git
 every file but the build folders'. It is removed once everything has passed."""
@@ -17,6 +22,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -124,6 +130,164 @@ def edits(run, clone):
               trace_of(clone, "default", "op-calc")["input"] == "sample-session.txt")
 
 
+def marked(mark):
+    """The processes whose environment holds the mark: all that a command run with it started,
+    wherever they went (a process left behind is given to init, and keeps its environment)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as file:
+                if mark in file.read().split(b"\0"):
+                    with open(f"/proc/{entry}/comm", encoding="utf-8") as comm:
+                        found.append(f"{entry} {comm.read().strip()}")
+        except OSError:
+            continue  # gone, or not ours to read
+    return found
+
+
+def walk_files(clone, preset):
+    folder = os.path.join(clone, "build", preset, "walks")
+    return {name: os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder)
+            if os.path.isfile(os.path.join(folder, name))}
+
+
+def session_file(clone, name, pairs):
+    """A session for op-calc: each pair of numbers added (operation 0)."""
+    path = os.path.join(clone, name)
+    with open(path, "w", encoding="utf-8") as file:
+        file.write("".join(f"{a},{b}\n0\n" for a, b in pairs))
+    return path
+
+
+def stopped_walks(run, clone, preset, program):
+    """./course walk stopped from outside while gdb records: by Ctrl+C and by a closed terminal
+    (SIGINT, SIGHUP to the terminal's foreground process group) and by kill (SIGINT, SIGHUP,
+    SIGTERM to ./course alone). It ends with 128 + the signal (or dies of it), nothing it started is left running,
+    and the walk's page from before stays as it was, with no file half written beside it."""
+    page = os.path.join(clone, "build", preset, "walks", f"{program}.html")
+    for number, whom in ((signal.SIGINT, "group"), (signal.SIGHUP, "group"), (signal.SIGINT, "course"),
+                         (signal.SIGHUP, "course"), (signal.SIGTERM, "course")):
+        name = signal.Signals(number).name
+        with open(page, "rb") as file:
+            before = file.read()
+        files = walk_files(clone, preset)
+        # A session of its own, so that the walk is recorded again; long, so that it is stopped
+        # while gdb records it.
+        session = session_file(clone, f"long session {name} {whom}.txt",
+                               [(n, number) for n in range(600)])
+        mark = f"COURSE_TEST_STOPPED={name}-{whom}-{os.getpid()}".encode()
+        environment = dict(os.environ, COURSE_TEST_STOPPED=mark.decode().split("=", 1)[1])
+        command = ["./course", "walk", program, preset, "--input", session]
+        course = subprocess.Popen(command, cwd=clone, env=environment, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                  start_new_session=True)
+        deadline = time.monotonic() + 300
+        while time.monotonic() < deadline and course.poll() is None and \
+                not any(p.split()[1].startswith(("gdb", "avr-gdb", "gdb-multiarch")) for p in marked(mark)):
+            time.sleep(0.1)
+        recording = course.poll() is None
+        time.sleep(0.5)  # well into the recording
+        if whom == "group":
+            os.killpg(course.pid, number)
+        else:
+            course.send_signal(number)
+        try:
+            out, err = course.communicate(timeout=120)
+        except subprocess.TimeoutExpired:
+            course.kill()
+            out, err = course.communicate()
+        left = marked(mark)
+        for _ in range(10):  # (what the kernel ends as its parent ends, within a moment)
+            if not left:
+                break
+            time.sleep(0.2)
+            left = marked(mark)
+        for pid in left:
+            try:
+                os.kill(int(pid.split()[0]), signal.SIGKILL)
+            except OSError:
+                pass
+        with open(page, "rb") as file:
+            after = file.read()
+        strays = sorted(set(walk_files(clone, preset)) - set(files) - {f"{program}.others"})
+        run.holds(f"./course walk {program} {preset} stopped by {name} ({'to the terminal' if whom == 'group' else 'to ./course'}) "
+                  f"while gdb recorded: status {course.returncode}, {len(left)} of its processes left "
+                  f"{left}, the page before {'kept' if after == before else 'changed'}, new files {strays}: "
+                  f"{err.strip().splitlines()[-1:] or out.strip().splitlines()[-1:]}",
+                  recording and course.returncode in (128 + number, -number) and not left and after == before
+                  and not strays)
+
+
+def walks_at_once(run, clone, preset, program):
+    """Two ./course walk of the same program in one checkout at once, each on a session of its
+    own: one walks, the other says it waits for it and then walks; both end well, each says
+    where its page is, and the page is that of the one that walked last."""
+    sessions = [session_file(clone, f"session {n}.txt", [(n, n)] * 300) for n in (1, 2)]
+    mark = f"COURSE_TEST_AT_ONCE={os.getpid()}"
+    walks = []
+    for session in sessions:
+        walks.append(subprocess.Popen(["./course", "walk", program, preset, "--input", session], cwd=clone,
+                                      env=dict(os.environ, COURSE_TEST_AT_ONCE=str(os.getpid())),
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, text=True))
+        # The second once the first's gdb records.
+        deadline = time.monotonic() + 300
+        while len(walks) == 1 and time.monotonic() < deadline and walks[0].poll() is None and \
+                not any(p.split()[1].startswith(("gdb", "avr-gdb")) for p in marked(mark.encode())):
+            time.sleep(0.1)
+    said = [walk.communicate(timeout=900) for walk in walks]
+    waited = [i for i, (out, _) in enumerate(said) if "another walk is under way" in out]
+    trace = trace_of(clone, preset, program)
+    last = waited[0] if len(waited) == 1 else None
+    run.holds(f"two ./course walk {program} {preset} at once: statuses {[w.returncode for w in walks]}, "
+              f"{len(waited)} waited, the page holds the session of the one that walked last: "
+              f"{[err.strip().splitlines()[-1:] for _, err in said if err.strip()]}",
+              all(w.returncode == 0 for w in walks) and last is not None
+              and all(f"is in build/{preset}/walks/{program}.html" in out for out, _ in said)
+              and trace["input text"] == open(sessions[last], encoding="utf-8").read()
+              and os.path.exists(os.path.join(clone, "build", preset, "walks", f"{program}.html")))
+
+
+def unfinished_lines(run, clone, preset, crash):
+    """A lesson that never finishes a line, and (with `crash`, on this PC) one that dies of a
+    signal: ./course walk ends with status 1 and one line that says where, soon, and the page
+    shows the program up to there."""
+    source = os.path.join(clone, "3-MemoryMap", "Sources", "1-WhatsIsProblem", "main.cpp")
+    with open(source, encoding="utf-8") as file:
+        original = file.read()
+    edits_ = {"a loop that never ends": original.replace(
+        "    char* numAddress = &num;\n",
+        "    volatile int spin = 0;\n    while (spin == 0) {}\n    char* numAddress = &num;\n")}
+    if crash:
+        edits_["a null pointer read"] = original.replace("char* numAddress = &num;",
+                                                          "char* numAddress = nullptr;")
+    expected = {"a loop that never ends": ("cut", "did not finish within 5 s: a loop that never ends?"),
+                "a null pointer read": ("signal", "the program died of SIGSEGV (Segmentation fault) at line 11 of main.cpp")}
+    try:
+        for what, text in edits_.items():
+            if text == original:
+                run.holds(f"var-address's main.cpp holds the line to change for {what}", False)
+                continue
+            with open(source, "w", encoding="utf-8") as file:
+                file.write(text)
+            walked = run(f"./course walk var-address {preset} with {what}",
+                         ["./course", "walk", "var-address", preset], 1)
+            ended, words = expected[what]
+            trace = trace_of(clone, preset, "var-address")
+            last = trace["steps"][-1]
+            lines = [line for line in walked.stderr.splitlines() if line.startswith("course: var-address")]
+            run.holds(f"it says where, in one line ({lines}), and its walk ends there ({last['ended']}, "
+                      f"line {last.get('unfinished')}), in {walked.took:.0f} s",
+                      len(lines) == 1 and words in lines[0] and last["ended"] == ended
+                      and last.get("unfinished", {}).get("line") == 11 and walked.took < 240
+                      and trace["steps"][-2]["line"] == 11)
+    finally:
+        with open(source, "w", encoding="utf-8") as file:
+            file.write(original)
+
+
 def main():
     arguments = sys.argv[1:]
     if len(arguments) not in (4, 5) or arguments[4:] not in ([], ["--edits"]):
@@ -158,6 +322,13 @@ def main():
             tests + ["-R", rf"^walks\.{re.escape(first)}\.browser$", "--no-tests=error"])
         if "--edits" in arguments:
             edits(run, clone)
+        with open(os.path.join(clone, "build", preset, "walks.txt"), encoding="utf-8") as file:
+            listed = file.read().split()
+        if "op-calc" in listed:
+            stopped_walks(run, clone, preset, "op-calc")
+            walks_at_once(run, clone, preset, "op-calc")
+        if "var-address" in listed:
+            unfinished_lines(run, clone, preset, "--edits" in arguments)
     if run.wrong:
         sys.exit(f"check_any_folder.py: in {clone}: " + "; ".join(run.wrong))
     shutil.rmtree(work, ignore_errors=True)

@@ -2,7 +2,7 @@
 """check_make_page.py <make_page.py> <trace.json>: a page takes in the walks of the same program that
 other build folders recorded, made by the walks target or by their tests, one a target, and
 leaves out (saying so) a trace that an older recorder made, one of another version of the
-lesson's source, or one being written now: built from copies of a real trace in made-up build
+lesson's source, one of another input (its steps are of another run), or one being written now: built from copies of a real trace in made-up build
 folders."""
 import json
 import os
@@ -20,11 +20,12 @@ def main():
         own = json.load(file)
     program = own["program"]
     with tempfile.TemporaryDirectory() as builds:
-        def put(relative, target, recorder=own["recorder"], text=None, sources=own["sources"]):
+        def put(relative, target, recorder=own["recorder"], text=None, sources=own["sources"],
+                input_text=own.get("input text")):
             path = os.path.join(builds, *relative.split("/"))
             os.makedirs(os.path.dirname(path), exist_ok=True)
             trace = dict(own, target=dict(own["target"], name=target), recorder=recorder,
-                         sources=sources)
+                         sources=sources, **{"input text": input_text})
             with open(path, "w", encoding="utf-8") as file:
                 file.write(text if text is not None else json.dumps(trace))
             return path
@@ -35,6 +36,8 @@ def main():
         edited = put(f"edited/walks/{program}.json", "walked before an edit",
                      sources={name: text + "// an edit\n" for name, text in own["sources"].items()})
         put(f"writing/walks/{program}.json", "being written", text='{"program": "')
+        other_input = put(f"other-input/walks/{program}.json", "walked on another input",
+                          input_text=(own.get("input text") or "") + "9,9\n2\n")
         put(f"twice/walks/{program}.json", "twice")
         put(f"twice/tests/walks/{program}/{program}.json", "twice")
         page = os.path.join(builds, "page.html")
@@ -56,10 +59,12 @@ def main():
         wrong.append(f"make_page.py did not say it left out the older recorder's trace: {run.stderr!r}")
     if edited not in run.stderr or "another version of the lesson's source" not in run.stderr:
         wrong.append(f"make_page.py did not say it left out the trace of another version: {run.stderr!r}")
+    if other_input not in run.stderr or "another input" not in run.stderr:
+        wrong.append(f"make_page.py did not say it left out the walk of another input: {run.stderr!r}")
     if wrong:
         sys.exit("check_make_page.py: " + "; ".join(wrong))
-    print(f"the page takes in {len(names) - 1} other targets and leaves out the old, the edited "
-          "and the unfinished")
+    print(f"the page takes in {len(names) - 1} other targets and leaves out the old, the edited, "
+          "the other input's and the unfinished")
 
 
 if __name__ == "__main__":

@@ -4,9 +4,15 @@ the page draws what the course's own walks seldom or never hold, made from a rea
 as the recorder would write it and held to walks/trace.schema.json, then opened by browse.js at a
 laptop's size (its page-audit.js holds the page to the trace at every step):
   - a walk cut before the program's end: its first half, then the last step of a cut walk (no
-    exit status, the cut's sentence, which the page must show and tell at that step);
+    exit status, the cut's sentence, which the page must show and tell at that step); the same
+    where the program died of a signal in the middle of that line, or did not finish it in
+    time (the page says so, and never that the line ran or main returned);
   - on a board, memories named in several words (a target's COURSE_MEMORIES may name them so):
-    each name on the lines the map's margin needs, none over another or outside the map.
+    each name on the lines the map's margin needs, none over another or outside the map;
+  - markup in what the program read and wrote and in its source ("<!--<script>", "</script>",
+    "&", a line separator): the page's script runs whole and every pane is filled;
+  - an input of 5 MB, beside a second target's walk of it: the page holds it once, and loads
+    and steps as fast as with the small one (page-speed.js).
 The plan is op-calc's, cut alike."""
 import json
 import os
@@ -20,17 +26,30 @@ import check_walk  # noqa: E402  pylint: disable=wrong-import-position
 LONG_NAMES = ["program memory in flash", "working and I/O registers", "static RAM"]
 
 
-def cut(trace, plan, keep):
-    """The trace and the plan as a walk cut after `keep` steps would be: as record.py cuts one."""
+def cut(trace, plan, keep, how="cut"):
+    """The trace and the plan as a walk cut after `keep` steps would be, as record.py cuts one:
+    where the walk holds no more steps (how "cut"), where the program died of SIGSEGV in the
+    line of the step `keep` - 1 ("signal") or did not finish it in time ("stuck")."""
     trace = json.loads(json.dumps(trace))
     steps = trace["steps"][:keep]
     last = steps[-1]
+    function = last["stack"][0]["function"]
     trace["cut"] = (f"The walk was cut after {keep} steps, at line {last['line']} of {last['file']} in "
-                    f"{last['stack'][0]['function']}: a walk holds at most {keep} steps.")
+                    f"{function}: a walk holds at most {keep} steps.")
     trace["output"] = trace["output"][:last["output"]]
-    steps.append({"file": None, "line": None, "stack": [], "globals": [], "output": last["output"],
-                  "input read": last["input read"], "ended": "cut", "exit status": None,
-                  "entered": [], "returned": []})
+    end = {"file": None, "line": None, "stack": [], "globals": [], "output": last["output"],
+           "input read": last["input read"], "ended": "cut", "exit status": None,
+           "entered": [], "returned": []}
+    if how != "cut":
+        end["unfinished"] = {"file": last["file"], "line": last["line"], "function": function}
+    if how == "stuck":
+        trace["cut"] = (f"Line {last['line']} of {last['file']} in {function}() did not finish "
+                        "within 5 s: a loop that never ends?")
+    if how == "signal":
+        end["ended"] = "signal"
+        trace["cut"] = None
+        trace["signal"] = {"name": "SIGSEGV", "meaning": "Segmentation fault"}
+    steps.append(end)
     trace["steps"] = steps
     plan = dict(plan, steps=keep + 1, lines=plan["lines"][:keep] + [[None, None]],
                 changed=plan["changed"][:keep] + [[]], screenshot=min(plan["screenshot"], keep - 1),
@@ -43,6 +62,51 @@ def renamed(trace):
     for memory, name in zip(trace["address map"]["memories"], LONG_NAMES):
         memory["name"] = name
     return trace
+
+
+# Text that ends or changes a script element, put where a student's program or input may put it.
+MARKUP = "<!--<script>\u2028 & </script> <\\/script>\n"
+# A session of 5 MB: the lesson's own, then lines the walk never reaches.
+BIG_TAIL = "1,2\n3\n" * (5 * 1024 * 1024 // 6)
+
+
+def marked_up(trace):
+    """The trace with markup in its input's rest, at its output's end and in its sources' first
+    lines, as a program that reads and prints it and a lesson that holds it would record it."""
+    trace = json.loads(json.dumps(trace))
+    trace["input text"] = (trace["input text"] or "") + MARKUP
+    trace["output"] += MARKUP
+    trace["steps"][-1]["output"] = len(trace["output"])
+    trace["sources"] = {name: f"// {MARKUP.strip()} " + text for name, text in trace["sources"].items()}
+    return trace
+
+
+def big_input(trace):
+    trace = json.loads(json.dumps(trace))
+    trace["input text"] = (trace["input text"] or "") + BIG_TAIL
+    return trace
+
+
+def write_json(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as file:
+        json.dump(data, file)
+
+
+def make(make_page, html, trace_path, builds=None):
+    extra = [builds] if builds else []
+    made = subprocess.run([sys.executable, "-B", make_page, html, trace_path, "lesson", *extra],
+                          capture_output=True, text=True, check=False)
+    if made.returncode != 0:
+        sys.exit(f"check_rare_traces.py: make_page.py made no page of {trace_path}: {made.stderr.strip()}")
+
+
+def browse_page(node, browse, html, plan_path, png):
+    run = subprocess.run([node, browse, html, plan_path, png, "--one-size"],
+                         capture_output=True, text=True, check=False)
+    sys.stdout.write(run.stdout)
+    sys.stderr.write(run.stderr)
+    return run.returncode
 
 
 def main():
@@ -68,14 +132,61 @@ def main():
         json.dump(fixture, file)
     with open(paths["plan.json"], "w", encoding="utf-8") as file:
         json.dump(fixture_plan, file)
-    made = subprocess.run([sys.executable, "-B", make_page, paths["html"], paths["json"], "lesson"], check=False)
-    if made.returncode != 0:
-        sys.exit("check_rare_traces.py: make_page.py made no page of the cut trace")
-    run = subprocess.run([node, browse, paths["html"], paths["plan.json"], paths["png"], "--one-size"],
-                         capture_output=True, text=True, check=False)
-    sys.stdout.write(run.stdout)
-    sys.stderr.write(run.stderr)
-    sys.exit(run.returncode)
+    make(make_page, paths["html"], paths["json"])
+    failed = []
+    print("a walk cut before its end, a board's memories named in several words:")
+    if browse_page(node, browse, paths["html"], paths["plan.json"], paths["png"]):
+        failed.append("the cut walk")
+    # (A trace made so still follows the format, as the recorder could write it.)
+    for name, fixture in (("markup", marked_up(trace)), ("big", big_input(trace))):
+        departures = check_walk.follows_schema(fixture)
+        if departures:
+            sys.exit(f"check_rare_traces.py: the {name} trace does not follow walks/trace.schema.json: {departures[0]}")
+    for how, what in (("signal", "a program that died of SIGSEGV in a line"),
+                      ("stuck", "a line that did not finish in time")):
+        print(f"{what}:")
+        fixture, fixture_plan = cut(trace, plan, (len(trace["steps"]) - 1) // 2, how)
+        departures = check_walk.follows_schema(fixture)
+        if departures:
+            sys.exit(f"check_rare_traces.py: the {how} trace does not follow walks/trace.schema.json: {departures[0]}")
+        json_path, plan_file = os.path.join(work, f"{how}.json"), os.path.join(work, f"{how}.plan.json")
+        write_json(json_path, fixture)
+        write_json(plan_file, fixture_plan)
+        make(make_page, os.path.join(work, f"{how}.html"), json_path)
+        if browse_page(node, browse, os.path.join(work, f"{how}.html"), plan_file, os.path.join(work, f"{how}.png")):
+            failed.append(what)
+    print("markup in the input, the output and the source:")
+    marked = os.path.join(work, "markup", "walks", "op-calc.json")
+    write_json(marked, marked_up(trace))
+    make(make_page, os.path.join(work, "markup.html"), marked)
+    if browse_page(node, browse, os.path.join(work, "markup.html"), plan_path, os.path.join(work, "markup.png")):
+        failed.append("markup in the walk's text")
+    print("an input of 5 MB, walked on two targets:")
+    builds = os.path.join(work, "builds")
+    big = big_input(trace)
+    write_json(os.path.join(builds, "first", "walks", "op-calc.json"), big)
+    write_json(os.path.join(builds, "second", "walks", "op-calc.json"),
+               dict(big, target=dict(big["target"], name="a second target")))
+    small_html, big_html = os.path.join(work, "small.html"), os.path.join(work, "big.html")
+    make(make_page, small_html, trace_path)
+    make(make_page, big_html, os.path.join(builds, "first", "walks", "op-calc.json"), builds)
+    size, small_size = os.path.getsize(big_html), os.path.getsize(small_html)
+    print(f"the page with the big input: {size} bytes (the input {len(big['input text'])}, "
+          f"the page with the small one {small_size})")
+    if size > len(json.dumps(big["input text"])) + 3 * small_size:
+        print(f"WRONG: the page of two targets' walks of a {len(big['input text'])}-byte input is "
+              f"{size} bytes: it holds the input more than once")
+        failed.append("the big input's page size")
+    if browse_page(node, browse, big_html, plan_path, os.path.join(work, "big.png")):
+        failed.append("the big input's page")
+    speed = subprocess.run([node, os.path.join(os.path.dirname(browse), "page-speed.js"), small_html,
+                            big_html, "20"], capture_output=True, text=True, check=False)
+    sys.stdout.write(speed.stdout)
+    sys.stderr.write(speed.stderr)
+    if speed.returncode:
+        failed.append("the big input's speed")
+    if failed:
+        sys.exit(f"check_rare_traces.py: wrong: {', '.join(failed)}")
 
 
 if __name__ == "__main__":

@@ -11,7 +11,11 @@
 // ---- What the page shows ----
 
 function walkData() {
-  if (!window.auditData) window.auditData = JSON.parse(document.getElementById("walk-data").textContent);
+  if (!window.auditData) {
+    window.auditData = JSON.parse(document.getElementById("walk-data").textContent);
+    // (The input, the same for every trace on the page, is there once.)
+    for (const t of window.auditData.traces) if (!("input text" in t)) t["input text"] = window.auditData["input text"];
+  }
   return window.auditData;
 }
 
@@ -313,7 +317,13 @@ function auditHere(plan) {
     problems.push(`the line marked as next is ${seen.file}:${seen.marked}, gdb stood at ${current.file}:${current.line}`);
   }
   if (ownPlan && ownPlan.lines[index][1] !== current.line) problems.push(`the plan says line ${ownPlan.lines[index][1]}, the page's data ${current.line}`);
-  if (previous && previous.line && previous.file === seen.file && !seen.ran.includes(previous.line)) {
+  if (current.unfinished) {
+    // The line the program never finished is marked so, and none as run.
+    const unfinished = [...document.querySelectorAll("#source li.unfinished")].map((li) => Number(li.dataset.line));
+    if (seen.ran.length || (current.unfinished.file === seen.file && (unfinished.length !== 1 || unfinished[0] !== current.unfinished.line))) {
+      problems.push(`line ${current.unfinished.line} never finished, yet the page marks ${seen.ran} as run and ${unfinished} as unfinished`);
+    }
+  } else if (previous && previous.line && previous.file === seen.file && !seen.ran.includes(previous.line)) {
     problems.push(`line ${previous.line} has just run, but it is not marked so (marked: ${seen.ran})`);
   }
   if (seen.ran.length > 1) problems.push(`${seen.ran.length} lines are marked as just run`);
@@ -365,8 +375,18 @@ function auditHere(plan) {
     const read = Math.min(t["input text"].length, current["input read"]);
     const done = document.querySelector("#input .read");
     const rest = document.querySelector("#input .unread");
-    if (!done || done.textContent !== t["input text"].slice(0, read) || !rest || rest.textContent !== t["input text"].slice(read)) {
+    // The box shows the input around the place reached (all of it, where it is short), and says
+    // how much it leaves out on either side.
+    const box = document.getElementById("input");
+    const first = Number(box.dataset.first);
+    const last = Number(box.dataset.last);
+    const length = t["input text"].length;
+    const elided = [...box.querySelectorAll(".elided")].map((e) => e.textContent.trim());
+    const told = [...(first > 0 ? [`(${first} characters before, not shown)`] : []), ...(last < length ? [`(${length - last} characters more, not shown)`] : [])];
+    if (!done || done.textContent !== t["input text"].slice(first, read) || !rest || rest.textContent !== t["input text"].slice(read, last)) {
       problems.push(`the input shows ${JSON.stringify(done && done.textContent)} as read and ${JSON.stringify(rest && rest.textContent)} to come; the program had read ${read} characters`);
+    } else if (!(first === 0 || read - first >= 1000) || !(last === length || last - read >= 1000) || JSON.stringify(elided) !== JSON.stringify(told)) {
+      problems.push(`the input box shows characters ${first} to ${last} of ${length} around ${read}, and says ${JSON.stringify(elided)} of the rest`);
     }
   }
   // A pointer that the program printed (%p) is its value, which gdb shows otherwise on a target
@@ -496,7 +516,7 @@ function storyTold(t, index) {
   if (index === 0) return problems;
   const current = t.steps[index];
   const previous = t.steps[index - 1];
-  if (previous.line && !story.includes(`Line ${previous.line} ran`)) problems.push(`the story does not say that line ${previous.line} ran: ${JSON.stringify(story)}`);
+  if (previous.line && !current.unfinished && !story.includes(`Line ${previous.line} ran`)) problems.push(`the story does not say that line ${previous.line} ran: ${JSON.stringify(story)}`);
   const owned = [...current.stack.flatMap((f) => f.variables.map((v) => [f, v])), ...current.globals.map((v) => [null, v])];
   let changedLeaves = 0;
   for (const [, variable] of owned) {
@@ -530,7 +550,7 @@ function storyTold(t, index) {
   }
   // (A walk cut stops the program: its calls never return.)
   const now = new Set(current.stack.map((f) => f.id));
-  for (const frame of current.ended === "cut" ? [] : previous.stack) {
+  for (const frame of current.ended !== "main returned" ? [] : previous.stack) {
     if (!now.has(frame.id) && !story.includes(`${frame.function}() returned`)) problems.push(`the story does not say that ${frame.function}() returned`);
   }
   // (A value as gdb's finish gives it: the number said, without the symbol gdb may name it by.)
@@ -540,6 +560,10 @@ function storyTold(t, index) {
   }
   if (current.ended === "main returned" && !story.includes(`exit status ${current["exit status"]}`)) problems.push(`the story does not give the program's exit status ${current["exit status"]}: ${JSON.stringify(story)}`);
   if (current.ended === "cut" && (!story.includes(t.cut) || /has ended/.test(story))) problems.push(`the walk was cut here, and the story does not say so: ${JSON.stringify(story)}`);
+  if (current.ended === "signal" && (!story.includes(`died of ${t.signal.name}`) || !story.includes(`line ${current.unfinished.line} of`) || /returned|has ended/.test(story))) {
+    problems.push(`the program died of ${t.signal.name} at line ${current.unfinished.line}, and the story does not say so: ${JSON.stringify(story)}`);
+  }
+  if (current.unfinished && !story.startsWith(`Line ${current.unfinished.line} did not finish`)) problems.push(`line ${current.unfinished.line} never finished, and the story does not say so: ${JSON.stringify(story)}`);
   for (const e of current.entered) {
     for (const a of e.arguments) {
       if (!story.includes(`${a.name} = ${a.value}`)) problems.push(`the story does not give ${e.function}()'s argument ${a.name} = ${a.value}`);
