@@ -1,5 +1,6 @@
 // An int's decimal text without printf, for the bench's floors: the digits written backwards from
-// the end of a buffer, so that nothing counts them first.
+// the end of a buffer, so that nothing counts them first, each the remainder of a division by 10
+// (on the ATmega328P, which has no divide instruction, counted out by powers of ten instead).
 #pragma once
 
 #include <climits>
@@ -16,10 +17,33 @@ inline char* numberText(int number, char* end)
     if (number < 0) {
         magnitude = 0U - magnitude;
     }
+#ifdef __AVR__
+    // The ATmega328P divides by a call of about 140 instructions, each / and % of a digit: the
+    // digits are counted out instead, each the number of times its power of ten goes into what is
+    // left, from the highest power down (an unsigned int has 16 bits here, up to 65535).
+    const unsigned int powers[] = {10000, 1000, 100, 10};
+    char digits[5];
+    int count = 0;
+    for (const unsigned int power : powers) {
+        char digit = '0';
+        while (magnitude >= power) {
+            magnitude -= power;
+            ++digit;
+        }
+        if (digit != '0' || count > 0) {
+            digits[count++] = digit;
+        }
+    }
+    digits[count++] = static_cast<char>('0' + magnitude);
+    while (count > 0) {
+        *--end = digits[--count];
+    }
+#else
     do {
         *--end = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
+#endif
     if (number < 0) {
         *--end = '-';
     }

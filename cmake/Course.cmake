@@ -304,6 +304,15 @@ endfunction()
 # folder and the record of what that folder holds: the tour and every test of the course find the
 # lessons there.
 function(course_program target)
+  # What the lesson itself gave its program, before the course adds its own units: the recipe of
+  # its unoptimised twin (course_debug_program()).
+  foreach(property IN ITEMS SOURCES LINK_LIBRARIES INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    get_target_property(value ${target} ${property})
+    if(NOT value)
+      set(value "")
+    endif()
+    set_property(TARGET ${target} PROPERTY COURSE_LESSON_${property} "${value}")
+  endforeach()
   course_common_settings(${target})
   if(COURSE_CHECKS_OUTPUT)
     set(check "${CMAKE_CURRENT_BINARY_DIR}/${target}-output-check.cpp")
@@ -313,6 +322,132 @@ function(course_program target)
   endif()
   set_property(GLOBAL APPEND PROPERTY COURSE_PROGRAMS "${target}")
   course_lesson_record(${target} "${CMAKE_CURRENT_SOURCE_DIR}")
+  course_debug_program(${target})
+endfunction()
+
+# course_debug_program(<program>): the target debug-<program>, the lesson's program as an IDE's
+# Debug configuration builds it (without optimisation, -O0, with the target's own debug flags),
+# with the target's own toolchain, console and board, into bin/debug/<program>. A debugger shows
+# that build truthfully: every variable of the lesson in memory from the start of its function,
+# every call of the source made, every line a step. The memory walks, the debugger sessions and
+# the tour's sessions run it; the image for flash, the footprint and the bench stay the build's
+# own. Where the build is a Debug build already, debug-<program> is the program itself (an alias).
+# It is built with the course (all) where the lesson has a walk or a debugger session, otherwise
+# only when asked for (cmake --build <build folder> --target debug-<program>).
+function(course_debug_program program)
+  if(TARGET debug-${program})
+    return()
+  endif()
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" type)
+  if(type STREQUAL "DEBUG")
+    add_executable(debug-${program} ALIAS ${program})
+    return()
+  endif()
+  set(all EXCLUDE_FROM_ALL)
+  course_lesson_get(walk ${program} WALK)
+  course_lesson_get(session ${program} SESSION)
+  if(walk OR session)
+    set(all "")
+  endif()
+  get_target_property(binary_dir ${program} BINARY_DIR)
+  _course_debug_get(sources ${program} SOURCES)
+  _course_debug_get(libraries ${program} LINK_LIBRARIES)
+  add_executable(debug-${program} ${all} ${sources})
+  set(twins "")
+  foreach(library IN LISTS libraries)
+    _course_debug_library(twin ${library} "${binary_dir}")
+    list(APPEND twins ${twin})
+  endforeach()
+  if(twins)
+    target_link_libraries(debug-${program} PRIVATE ${twins})
+  endif()
+  course_common_settings(debug-${program})
+  set_target_properties(debug-${program} PROPERTIES OUTPUT_NAME ${program}
+    RUNTIME_OUTPUT_DIRECTORY "${COURSE_BIN_DIR}/debug")
+  if(COURSE_CHECKS_OUTPUT AND EXISTS "${binary_dir}/${program}-output-check.cpp")
+    target_sources(debug-${program} PRIVATE "${binary_dir}/${program}-output-check.cpp")
+  endif()
+  _course_debug_flags(debug-${program} ${program})
+endfunction()
+
+# _course_debug_library(<variable> <library> <folder>): what the twin links instead of <library>:
+# a lesson's own library built unoptimised too, debug-<library>, apart from the one the program
+# links (its archive in <folder>/debug, under the same name); anything else as it is.
+function(_course_debug_library variable library folder)
+  set(${variable} ${library} PARENT_SCOPE)
+  if(NOT TARGET ${library} OR library MATCHES "^course_")
+    return()
+  endif()
+  get_target_property(kind ${library} TYPE)
+  if(NOT kind STREQUAL "STATIC_LIBRARY")
+    return()
+  endif()
+  set(${variable} debug-${library} PARENT_SCOPE)
+  if(TARGET debug-${library})
+    return()
+  endif()
+  _course_debug_get(sources ${library} SOURCES)
+  add_library(debug-${library} STATIC EXCLUDE_FROM_ALL ${sources})
+  get_target_property(name ${library} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${library})
+  endif()
+  get_target_property(public ${library} INTERFACE_INCLUDE_DIRECTORIES)
+  if(public)
+    target_include_directories(debug-${library} PUBLIC ${public})
+  endif()
+  set_target_properties(debug-${library} PROPERTIES OUTPUT_NAME ${name}
+    ARCHIVE_OUTPUT_DIRECTORY "${folder}/debug")
+  course_common_settings(debug-${library})
+  _course_debug_flags(debug-${library} ${library})
+endfunction()
+
+# _course_debug_get(<variable> <target> <property>): what the lesson gave <target> itself, as
+# course_program() noted it before the course's additions (a library: the property itself);
+# SOURCES as full paths.
+function(_course_debug_get variable target property)
+  get_target_property(noted ${target} COURSE_LESSON_SOURCES)
+  if(noted)
+    get_target_property(value ${target} COURSE_LESSON_${property})
+  else()
+    get_target_property(value ${target} ${property})
+  endif()
+  if(NOT value)
+    set(value "")
+  endif()
+  if(property STREQUAL "SOURCES")
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(sources "")
+    foreach(source IN LISTS value)
+      if(NOT IS_ABSOLUTE "${source}" AND NOT source MATCHES "^[$]<")
+        set(source "${source_dir}/${source}")
+      endif()
+      list(APPEND sources "${source}")
+    endforeach()
+    set(value "${sources}")
+  endif()
+  set(${variable} "${value}" PARENT_SCOPE)
+endfunction()
+
+# _course_debug_flags(<twin> <target>): the twin of <target> gets <target>'s own include folders,
+# definitions and options, then no optimisation and the target's Debug flags (its toolchain's
+# CMAKE_CXX_FLAGS_DEBUG: -g, and the debug format a board's gdb reads), after the build type's
+# own, so that they are the ones that count; NDEBUG undone, as a Debug build has it.
+function(_course_debug_flags twin target)
+  _course_debug_get(folders ${target} INCLUDE_DIRECTORIES)
+  _course_debug_get(definitions ${target} COMPILE_DEFINITIONS)
+  _course_debug_get(options ${target} COMPILE_OPTIONS)
+  if(folders)
+    target_include_directories(${twin} PRIVATE ${folders})
+  endif()
+  if(definitions)
+    target_compile_definitions(${twin} PRIVATE ${definitions})
+  endif()
+  if(options)
+    target_compile_options(${twin} PRIVATE ${options})
+  endif()
+  separate_arguments(debug_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS_DEBUG}")
+  target_compile_options(${twin} PRIVATE -O0 ${debug_flags} -UNDEBUG)
 endfunction()
 
 # course_shell_words(<variable> <words...>): the words quoted for a POSIX shell, one after

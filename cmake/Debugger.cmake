@@ -38,11 +38,12 @@ function(course_gdb_command variable file)
 endfunction()
 
 # course_gdb_session(<variable> <program> [FILE <built program>]): the command that runs the
-# session of <program>'s lesson on its built file (default: the program's own), as a list.
+# session of <program>'s lesson on its built file (default: its build for the debugger,
+# debug-<program>, unoptimised as an IDE's Debug build: course_debug_program()), as a list.
 function(course_gdb_session variable program)
   cmake_parse_arguments(arg "" "FILE" "" ${ARGN})
   if(NOT arg_FILE)
-    set(arg_FILE "$<TARGET_FILE:${program}>")
+    set(arg_FILE "$<TARGET_FILE:debug-${program}>")
   endif()
   course_lesson_get(session ${program} SESSION)
   course_gdb_command(command "${arg_FILE}" -x "${session}")
@@ -53,7 +54,7 @@ if(COURSE_GDB)
   course_programs_of_kind(_course_programs SESSION)
   foreach(_program IN LISTS _course_programs)
     course_gdb_session(_session ${_program})
-    add_custom_target(gdb-${_program} COMMAND ${_session} DEPENDS ${_program}
+    add_custom_target(gdb-${_program} COMMAND ${_session} DEPENDS debug-${_program}
       USES_TERMINAL VERBATIM COMMENT "${_program} in the debugger, through ${_program}.gdb")
   endforeach()
 endif()

@@ -6,6 +6,7 @@ include_guard(GLOBAL)
 include("${CMAKE_CURRENT_LIST_DIR}/Debugger.cmake")
 
 get_property(_course_programs GLOBAL PROPERTY COURSE_PROGRAMS)
+set(_course_tour_builds ${_course_programs})
 set(_tour "set(TOUR_ROOT [=[${PROJECT_SOURCE_DIR}]=])\n")
 string(APPEND _tour "set(TOUR_EMULATOR [=[${CMAKE_CROSSCOMPILING_EMULATOR}]=])\n")
 # What the tour says of a silent program it cannot show: why this target has no debugger.
@@ -17,7 +18,9 @@ foreach(_program IN LISTS _course_programs)
   course_lesson_get(_has ${_program} SESSION)
   set(_session "")
   if(_has AND COURSE_GDB)
+    # (On its build for the debugger, debug-<program>, which the tour builds too.)
     course_gdb_session(_session ${_program})
+    list(APPEND _course_tour_builds debug-${_program})
   endif()
   course_lesson_get(_readme ${_program} README)
   course_lesson_get(_look_for ${_program} LOOK_FOR)
@@ -38,6 +41,6 @@ file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/tour-lessons.cmake" CONTENT "${_tour}"
 add_custom_target(tour
   COMMAND "${CMAKE_COMMAND}" "-DLESSONS=${CMAKE_BINARY_DIR}/tour-lessons.cmake"
           -P "${CMAKE_CURRENT_LIST_DIR}/run-tour.cmake"
-  DEPENDS ${_course_programs}
+  DEPENDS ${_course_tour_builds}
   USES_TERMINAL VERBATIM
   COMMENT "A tour of the course, lesson by lesson")

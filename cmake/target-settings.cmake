@@ -58,6 +58,10 @@ course_setting(COURSE_READ_ERRORS_UNSEEN
   DEFAULT [=[Empty: those cases run; with a reason they are left out, with it.]=]
   MEANING [=[Why an input that cannot be read reaches the program as the end of its input, where it
     does.]=])
+course_setting(COURSE_WRITE_ERRORS_UNSEEN
+  DEFAULT [=[Empty: the program names the host's reason.]=]
+  MEANING [=[Why a write that the host did not take fails with EIO whatever the host's reason (a
+    closed pipe, a full disk), where it does.]=])
 course_setting(COURSE_NO_UNIT_TESTS
   DEFAULT [=[On a bare board (CMAKE_SYSTEM_NAME Generic), that it has no hosted C++ library;
     elsewhere empty: the unit tests run there (through its runner).]=]
@@ -191,8 +195,13 @@ course_setting(COURSE_BENCH_RATIO
   DEFAULT [=[None: the bench shows the ratio and holds it to nothing.]=]
   MEANING [=[With COURSE_BENCH, the most times the scanf loop's instructions a session that op-calc
     may take on the board: the bench fails above it.]=])
+course_setting(COURSE_BENCH_FLOOR_RATIO
+  DEFAULT [=[None: the bench shows the ratio only.]=]
+  MEANING [=[With COURSE_BENCH, the most times the board floor's instructions (bench/board_floor.cpp)
+    a session that op-calc may take there: the bench fails above it.]=])
 course_setting(COURSE_BENCH_UNCOUNTED
   DEFAULT [=[None: every instruction counts, to the emulator's end.]=]
   MEANING [=[A command that prints, for an image, the addresses of the instructions the bench leaves
     uncounted (a console's waits on its UART, whose count hangs on the emulator's timing), one a
-    line, then "stop <address>", where the program has ended.]=])
+    line, "twice <address>" for one that the emulator logs twice each time it runs it, then
+    "stop <address>", where the program has ended.]=])

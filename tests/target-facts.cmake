@@ -20,6 +20,14 @@ check_type_size("struct CourseIntRecord" COURSE_INT_RECORD_SIZE LANGUAGE CXX)
 unset(CMAKE_EXTRA_INCLUDE_FILES)
 math(EXPR COURSE_INT_ALIGN "${COURSE_INT_RECORD_SIZE} - ${COURSE_INT_SIZE}")
 
+# What a program says of a pipe whose reader has gone: the reason Linux gives, on every target,
+# but where the host never tells the program why it took nothing (COURSE_WRITE_ERRORS_UNSEEN):
+# there every lost write is an input/output error.
+set(COURSE_CLOSED_PIPE_REASON "Broken pipe")
+if(COURSE_WRITE_ERRORS_UNSEEN)
+  set(COURSE_CLOSED_PIPE_REASON "Input/output error")
+endif()
+
 # How a program of the target runs: through its emulator when it is not this machine's.
 set(COURSE_TEST_RUNNER "${CMAKE_CROSSCOMPILING_EMULATOR}")
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """make_index.py <walks folder> <program...>: writes <walks folder>/index.html, a page that links
 to each lesson's memory walk in that folder (<program>.html), in course order, so that one page
-opens them all."""
+opens them all. (Each link is a line of its own: ./course walk, which removes the page of a walk
+that failed, puts in its place a line without the link, which says what makes the page.)"""
 import html
 import os
 import sys

@@ -12,6 +12,18 @@
 const walkData = JSON.parse(document.getElementById("walk-data").textContent);
 // Every trace on a page walked the same input, which the page holds once (it may be megabytes).
 for (const t of walkData.traces) if (!("input text" in t)) t["input text"] = walkData["input text"];
+
+// Whether the walk shows an optimised build (the trace's build, from the compiler's own record of
+// its flags): the course's walks show the build a debugger shows, without optimisation (-O0).
+function optimised(t) {
+  return Boolean(t.build) && t.build.optimisation !== "-O0";
+}
+
+// Which build the walk shows, in a few words (the memory picture's legend names it).
+function buildWords(t) {
+  return optimised(t) ? `an optimised build (${t.build.optimisation}), whose variables may live in registers`
+    : "the unoptimised build (-O0) that a debugger shows";
+}
 const SVG = "http://www.w3.org/2000/svg";
 
 // A function that the recorder found no name for (gdb's name for it began with its namespace in

@@ -194,12 +194,21 @@ function differences(t1, i1, t2, i2) {
   const key = (current, { variable, frame }) => `${frame ? frameKey(current, frame) : "global"}:${variable.name}`;
   const pairs = all1.map((one) => ({ one, two: all2.find((o) => key(s2, o) === key(s1, one)) })).filter((p) => p.two);
   const named = (p) => (p.one.frame ? `${p.one.frame.function}()'s ${p.one.variable.name}` : `the global ${p.one.variable.name}`);
+  // Each difference said once: the pointers (and the ints) whose size is the target's pointer
+  // (or int) size are named with it, not again one by one.
+  const told = new Set();
+  const sizedAs = (kind, size1, size2) => pairs.filter((p) => (kind === "pointer" ? t1.layouts[p.one.variable.layout].kind === "pointer"
+    : p.one.variable.type === "int") && p.one.variable.size === size1 && p.two.variable.size === size2);
+  const names = (list) => list.map(named).join(list.length === 2 ? " and " : ", ");
   if (t1.target["pointer size"] !== t2.target["pointer size"]) {
-    const pointer = pairs.find((p) => t1.layouts[p.one.variable.layout].kind === "pointer");
-    said.push(`A pointer is ${t1.target["pointer size"]} bytes on ${n1} and ${t2.target["pointer size"]} on ${n2}${pointer ? `: ${named(pointer)} takes ${pointer.one.variable.size} bytes here, ${pointer.two.variable.size} there` : ""}.`);
+    const pointers = sizedAs("pointer", t1.target["pointer size"], t2.target["pointer size"]);
+    pointers.forEach((p) => told.add(p));
+    said.push(`A pointer is ${t1.target["pointer size"]} bytes on ${n1} and ${t2.target["pointer size"]} on ${n2}${pointers.length ? `: ${names(pointers)} ${pointers.length === 1 ? "takes" : "take"} ${t1.target["pointer size"]} bytes here, ${t2.target["pointer size"]} there` : ""}.`);
   }
   if (t1.target["int size"] !== t2.target["int size"]) {
-    said.push(`An int is ${t1.target["int size"]} bytes on ${n1} and ${t2.target["int size"]} on ${n2}.`);
+    const ints = sizedAs("int", t1.target["int size"], t2.target["int size"]);
+    ints.forEach((p) => told.add(p));
+    said.push(`An int is ${t1.target["int size"]} bytes on ${n1} and ${t2.target["int size"]} on ${n2}${ints.length ? `: ${names(ints)} ${ints.length === 1 ? "takes" : "take"} ${t1.target["int size"]} bytes here, ${t2.target["int size"]} there` : ""}.`);
   }
   if (t1.target["byte order"] !== t2.target["byte order"]) {
     // A number drawn on both, with more than one byte that is not zero, shows the order best.
@@ -222,7 +231,7 @@ function differences(t1, i1, t2, i2) {
   for (const p of pairs) {
     const a = p.one.variable;
     const b = p.two.variable;
-    if (a.size !== b.size) said.push(`${named(p)} (${a.type}) is ${a.size} bytes on ${n1} and ${b.size} on ${n2}.`);
+    if (a.size !== b.size && !told.has(p)) said.push(`${named(p)} (${a.type}) is ${a.size} bytes on ${n1} and ${b.size} on ${n2}.`);
     const pad1 = paddingOf(t1, a.layout);
     const pad2 = paddingOf(t2, b.layout);
     if (pad1 !== pad2) said.push(`${named(p)} holds ${pad1} bytes of padding on ${n1} and ${pad2} on ${n2}: each target aligns its members to their own size.`);

@@ -519,6 +519,26 @@ function showMapNotes(current, regions, markers) {
     if (!variable.address) inRegisters.push(`${frame ? `${frame.function}()'s ` : ""}${variable.name}${variable.where === "optimized out" ? " (optimized out)" : ""}`);
   }
   if (inRegisters.length) note("registers", `Not in memory at this step, so not on the map: ${inRegisters.join(", ")}: the compiler keeps ${inRegisters.length === 1 ? "it" : "them"} in registers.`);
+  // A function pointer whose bytes are not the address gdb shows: the ATmega328P's code lies in
+  // flash, which its jumps and calls count in 2-byte words, so a pointer to a function holds the
+  // word's number, half the byte address that gdb shows (one sentence, of the first such pointer).
+  const little = view.trace.target["byte order"] === "little";
+  const wordAddress = variablesOf(current).map(({ variable }) => {
+    if (!variable.address || !variable.pointers) return null;
+    const leaves = (view.trace.layouts[variable.layout] || { leaves: [] }).leaves;
+    for (const leaf of leaves) {
+      const target = variable.pointers[leaf.path];
+      if (leaf.kind !== "function pointer" || !target || !target.function) continue;
+      const pairs = variable.bytes.slice(2 * leaf.offset, 2 * (leaf.offset + leaf.size)).match(/../g) || [];
+      const held = BigInt(`0x${(little ? pairs.reverse() : pairs).join("") || "0"}`);
+      const shown = address(target.address);
+      if (held !== shown && held * 2n === shown) {
+        return `${variable.name}${leaf.path}'s bytes hold ${hex(held)}, where gdb shows ${hex(shown)}: a pointer to a function here holds the number of the 2-byte word of flash where the function starts, half its byte address, which gdb shows.`;
+      }
+    }
+    return null;
+  }).find(Boolean);
+  if (wordAddress) note("word-address", wordAddress);
   if (layout.libraries.length) note("libraries", `The shared libraries (${layout.libraries.map((l) => l.name).join(", ")}) are loaded when the program starts: each is drawn as one block.`);
   // The target's own words on reading its addresses (the ATmega328P's data at 0x800000 and up).
   for (const [i, text] of (view.trace.target.notes || []).entries()) note(`target-${i}`, text);

@@ -8,7 +8,7 @@
 // (which rows, which parts: memoryModel), the layout (where everything goes, for a number of bytes
 // a line: layoutMemory) and the drawing (renderMemory).
 "use strict";
-/* global functionTitle, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
+/* global functionTitle, buildWords, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
    byteOrderWords, frameKey, variablesOf */
 
 // The picture's measures, in pixels. Every byte is BYTE wide, so a width is a size.
@@ -410,6 +410,23 @@ function layoutMemory(model, perLine, options) {
     const far = (arrow) => (arrow.from === shared ? arrow.to : arrow.from) - shared;
     return Math.sign(far(a)) === Math.sign(far(b)) && far(a) !== 0;
   };
+  // Two arrows into one line from the same way, the longer in the outer lane: the longer one's
+  // track there lies below the shorter one's (its target is further left), so it would cross the
+  // shorter one's lane on one side (pointer-step on the ATmega328P, where charPointer has run on
+  // into intArr beside intPointer).
+  // The same, for two arrows into one line from either side (one from a line above, one from
+  // below): the one from above must arrive right of the other, on the track nearer the line.
+  const crossAtArrival = (a, b) => {
+    if (a.to !== b.to || a.from === b.from) return false;
+    if (Math.sign(a.from - a.to) !== Math.sign(b.from - b.to)) {
+      const [above, below] = a.from < a.to ? [a, b] : [b, a];
+      return above.toColumn < below.toColumn;
+    }
+    const [longer, shorter] = Math.abs(a.from - a.to) > Math.abs(b.from - b.to) ? [a, b] : [b, a];
+    // (From below, the longer one's track there must lie nearer the line, so it arrives right of
+    // the shorter one; from above, further from it, and left.)
+    return a.from > a.to ? longer.toColumn < shorter.toColumn : longer.toColumn > shorter.toColumn;
+  };
   const between = arrows.filter((a) => a.to !== a.from);
   // Two arrows whose lines interleave cross if both run on one side: the arrows are split in
   // two sides so that no two of one side interleave (where that can be), those into a function's
@@ -423,7 +440,7 @@ function layoutMemory(model, perLine, options) {
     while (queue.length) {
       const arrow = queue.shift();
       for (const other of between) {
-        if (other === arrow || !(interleave(arrow, other) || nestedAtOneEnd(arrow, other)) || side.has(other)) continue;
+        if (other === arrow || !(interleave(arrow, other) || nestedAtOneEnd(arrow, other) || crossAtArrival(arrow, other)) || side.has(other)) continue;
         side.set(other, side.get(arrow) === "right" ? "left" : "right");
         queue.push(other);
       }
@@ -451,7 +468,21 @@ function layoutMemory(model, perLine, options) {
   // the line goes the one whose way up or down would otherwise cross the others': of the tracks
   // that run right, the part furthest right; of those that run left, the part furthest left.
   const ends = lines.map(() => []);
+  // Several arrows into one byte arrive side by side, in the order in which none crosses another
+  // there (crossAtArrival's rule, for arrows on the right; mirrored on the left): from below
+  // first, the shorter of them first, then from above, the longer first.
+  const rank = (a) => (a.from > a.to ? Math.abs(a.from - a.to) : 1e6 - Math.abs(a.from - a.to));
+  const arrivalOrder = arrows.map((a, i) => ({ a, i })).sort((p, q) => (p.a.to - q.a.to) || (p.a.toColumn - q.a.toColumn)
+    || ((rank(p.a) - rank(q.a)) * (p.a.rightward ? 1 : -1)) || (p.i - q.i));
+  const arrivalShift = new Map();
   const arrivals = new Map();
+  for (const { a } of arrivalOrder) {
+    if (a.toLine.code && a.rightward) continue;
+    const key = `${a.to}:${a.toColumn}`;
+    const shift = arrivals.get(key) || 0;
+    arrivals.set(key, shift + 1);
+    arrivalShift.set(a, shift);
+  }
   for (const arrow of arrows) {
     const last = arrow.fromLine.segments.filter((s) => s.part === arrow.part).pop();
     arrow.x1 = last.x + last.width / 2;
@@ -462,11 +493,7 @@ function layoutMemory(model, perLine, options) {
       ends[arrow.from].push({ arrow, side: "fromTrack", x: arrow.x1, rightward: true });
       continue;
     }
-    arrow.x2 = cellsLeft + arrow.toColumn * BYTE + 6;
-    const key = `${arrow.to}:${arrow.x2}`;
-    const shift = arrivals.get(key) || 0;
-    arrivals.set(key, shift + 1);
-    arrow.x2 += 9 * shift;
+    arrow.x2 = cellsLeft + arrow.toColumn * BYTE + 6 + 9 * arrivalShift.get(arrow);
     ends[arrow.from].push({ arrow, side: "fromTrack", x: arrow.x1, rightward: arrow.rightward });
     if (arrow.to !== arrow.from) ends[arrow.to].push({ arrow, side: "toTrack", x: arrow.x2, rightward: arrow.rightward });
   }
@@ -740,8 +767,16 @@ function drawRow(svg, layout, row, how, hatch) {
         g.append(svgElement("text", { x: s.label.x, y: line.top + LABEL_LINE * s.label.line - 2, "text-anchor": "middle", class: "label" }, s.label.text));
       }
       if (s.first) {
-        const value = fitting(partValues(s.part, row), Math.max(s.width, s.part.size > BIG ? s.width : 0), "value");
-        if (value) g.append(svgElement("text", { x: s.x + s.width / 2, y: line.cellsTop - 4, "text-anchor": "middle", class: "value", "data-path": s.part.path }, value));
+        const candidates = partValues(s.part, row);
+        const value = fitting(candidates, Math.max(s.width, s.part.size > BIG ? s.width : 0), "value");
+        // The last part of a line may run its value on over the empty cells after it, from its
+        // first byte: uart-bytes' word shows 0xaabbccdd whole, not 0xaab… (the title, on hover,
+        // holds it too).
+        const room = layout.cellsLeft + layout.perLine * BYTE - s.x;
+        const whole = s === line.segments[line.segments.length - 1] && candidates.length && candidates[0] !== value
+          && textWidth(candidates[0], "value") <= room - 2 ? candidates[0] : null;
+        if (whole) g.append(svgElement("text", { x: s.x + 1, y: line.cellsTop - 4, "text-anchor": "start", class: "value", "data-path": s.part.path }, whole));
+        else if (value) g.append(svgElement("text", { x: s.x + s.width / 2, y: line.cellsTop - 4, "text-anchor": "middle", class: "value", "data-path": s.part.path }, value));
       }
       if (s.part.kind === "leaf" && s.first) g.append(svgElement("title", {}, `${partName(row.variable, s.part.path)} = ${row.variable.leaves[s.part.path]}`));
     }
@@ -795,7 +830,7 @@ function legendOf(t, layout, how) {
   const says = { hex: "bytes in hexadecimal (0a is 10, ff is 255)", decimal: "bytes in decimal (0 to 255)",
     char: "bytes as the characters they code (\\0: a zero; \u00b7: no printable character)" }[how];
   const multi = layout.rows.some((row) => row.parts && row.parts.some((p) => p.kind === "leaf" && numberLeaf(p.leaf)));
-  return `${t.target.name}: ${says}, ${layout.perLine} a line${multi ? `; ${byteOrderWords(t)}` : ""}.`;
+  return `${t.target.name}, ${buildWords(t)}: ${says}, ${layout.perLine} a line${multi ? `; ${byteOrderWords(t)}` : ""}.`;
 }
 
 // Draws one target's picture into its box (with its legend and its words), and returns its layout.

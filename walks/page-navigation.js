@@ -81,6 +81,16 @@ function growDifferences() {
   const bottom = pane.lastElementChild.getBoundingClientRect().bottom + pane.scrollTop;
   const spare = Math.floor(pane.getBoundingClientRect().top + pane.clientHeight - bottom - 12);
   if (spare > 0 && notes.scrollHeight > notes.clientHeight) notes.style.maxHeight = `${notes.clientHeight + spare}px`;
+  // Where it still scrolls, it ends after a whole line of it: no sentence shows cut in half.
+  if (notes.scrollHeight > notes.clientHeight) {
+    const top = notes.getBoundingClientRect().top;
+    const bottom = top + notes.clientTop + notes.clientHeight - parseFloat(getComputedStyle(notes).paddingBottom);
+    const whole = [...notes.querySelectorAll("li")].map((li) => li.getBoundingClientRect().bottom).filter((b) => b <= bottom);
+    // (The height without the box's border and padding, which it keeps: those show no text.)
+    const style = getComputedStyle(notes);
+    const inside = top + notes.clientTop + parseFloat(style.paddingTop);
+    if (whole.length) notes.style.maxHeight = `${Math.floor(whole[whole.length - 1] - inside)}px`;
+  }
 }
 
 function showMemory() {
@@ -169,7 +179,10 @@ function fillBeside() {
 
 function setUp() {
   document.getElementById("program").textContent = walkData.program;
-  document.getElementById("lesson").textContent = walkData.lesson;
+  // The lesson's folder whole: where the header is narrow it goes on over a second line,
+  // broken after a "/" (a <wbr> there), not cut short.
+  document.getElementById("lesson").replaceChildren(...walkData.lesson.split("/").flatMap(
+    (part, i, all) => (i < all.length - 1 ? [`${part}/`, document.createElement("wbr")] : [part])));
   const target = document.getElementById("target");
   for (const [i, t] of walkData.traces.entries()) {
     target.append(element("option", { value: String(i) }, t.target.name));

@@ -2,7 +2,7 @@
 // marked, the call stack, the input read and the output written so far, the table of the
 // variables, and the step told in words.
 "use strict";
-/* global walkData, view, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf */
+/* global walkData, view, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf, optimised */
 
 function sourceOf(t, file) {
   return t.sources[file] || "";
@@ -36,6 +36,19 @@ function ranLine(t, index) {
   return previous.line ? { file: previous.file, line: previous.line } : null;
 }
 
+// A line of the source, which wraps where a reader would break it: at its blanks, else after an
+// opening bracket or a comma (a <wbr> there), never inside a name or a number
+// (putUart(static_cast<uint8_t>(word >> 24)) in a narrow pane).
+function sourceLine(text, number) {
+  const line = element("li", { "data-line": number });
+  const pieces = text.split(/(?<=[(<[,])(?=\S)/);
+  pieces.forEach((piece, i) => {
+    if (i) line.append(document.createElement("wbr"));
+    line.append(piece);
+  });
+  return line;
+}
+
 function showSource() {
   const t = view.trace;
   const current = stepOf(t, view.step);
@@ -44,7 +57,7 @@ function showSource() {
   const traceIndex = String(walkData.traces.indexOf(t));
   if (list.dataset.file !== file || list.dataset.trace !== traceIndex) {
     list.replaceChildren(...sourceOf(t, file).replace(/\n$/, "").split("\n").map(
-      (text, i) => element("li", { "data-line": i + 1 }, text)));
+      (text, i) => sourceLine(text, i + 1)));
     list.dataset.file = file;
     list.dataset.trace = traceIndex;
   }
@@ -243,11 +256,40 @@ function cutShort(step) {
 // A value that a function returned, as the sentence writes it: gdb's finish value, but a null
 // pointer said so (gdb names address 0 by the first symbol there, on a board the vector table:
 // "0x0 <__vectors>" is no pointer to it).
-function returnedWords(value) {
+function returnedWords(t, value) {
   if (value === null) return "";
-  if (value === "<unavailable>") return " (its value is hidden from gdb: this build is optimised)";
+  // (Only an optimised build hides a value so; where gdb could not give it otherwise, the page
+  // says no more than that.)
+  if (value === "<unavailable>") return optimised(t) ? ` (its value is hidden from gdb: this build is optimised, ${t.build.optimisation})` : "";
   const nothing = /^0x0+ <[^>]*>$/.exec(value);
   return nothing ? " 0x0, a null pointer" : ` ${value}`;
+}
+
+// The statement that a line belongs to, where one runs over several lines (gdb stops at one of
+// them): its first and last line and its text on one line. A line ends a statement where its code
+// (without a // comment) ends in ";", "{" or "}", or it holds none (a comment, a blank, a #line).
+function statementAt(lines, line) {
+  const code = (n) => (lines[n - 1] || "").replace(/\/\/.*$/, "").trim();
+  const ends = (n) => n < 1 || n > lines.length || !code(n) || code(n).startsWith("#") || /[;{}]$/.test(code(n));
+  let first = line;
+  while (first > 1 && !ends(first - 1)) first--;
+  let last = line;
+  while (last < lines.length && !ends(last)) last++;
+  const parts = [];
+  for (let n = first; n <= last; n++) parts.push(code(n) || (lines[n - 1] || "").trim());
+  return { first, last, text: parts.join(" ") };
+}
+
+// "Line 12 ran (...)" or "Lines 27-28 ran (...)": the whole statement, a long one shortened (a
+// call to its name, "snprintf(...)"); `verb` what it did ("ran", "did not finish").
+function ranWords(statement, verb) {
+  const { first, last, text } = statement;
+  let shown = text;
+  if (text.length > 60) {
+    const call = /^([^(]{1,40})\(/.exec(text);
+    shown = call ? `${call[1]}(...)` : `${text.slice(0, 57)}\u2026`;
+  }
+  return `${first === last ? `Line ${first}` : `Lines ${first}-${last}`} ${verb} (${shown})`;
 }
 
 function callWords(call) {
@@ -266,7 +308,7 @@ function callSentences(t, index) {
   // callers from its unwinder), the stack it shows is cut short, and the calls that seem to end
   // and begin again there are only how gdb sees it: that is told instead.
   if (cutShort(current)) {
-    return [`At this line gdb cannot see past ${current.stack[current.stack.length - 1].function}() to its callers (the optimised build's code here hides them): the call stack shown is cut short.`];
+    return [`At this line gdb cannot see past ${current.stack[current.stack.length - 1].function}() to its callers${optimised(t) ? " (the optimised build's code here hides them)" : ""}: the call stack shown is cut short.`];
   }
   if (cutShort(previous)) return ["gdb sees the whole call stack again."];
   const still = new Set(current.stack.map((f) => f.id));
@@ -280,7 +322,7 @@ function callSentences(t, index) {
       // (main's value is what the program's end hands on: its exit status.)
       sentences.push(r.function === "main" && current.ended === "main returned" && r.value !== "<unavailable>"
         ? `main() returned ${r.value}: the program has ended with exit status ${r.value}.`
-        : `${r.function}() returned${returnedWords(r.value)}.`);
+        : `${r.function}() returned${returnedWords(t, r.value)}.`);
     } else {
       within.push(r);
     }
@@ -289,11 +331,11 @@ function callSentences(t, index) {
     const at = within.findIndex((r) => r.function === e.function);
     if (at < 0) { sentences.push(`It called ${callWords(e)}.`); continue; }
     const [r] = within.splice(at, 1);
-    sentences.push(`It called ${callWords(e)}, and ${r.function}() returned${returnedWords(r.value)}.`);
+    sentences.push(`It called ${callWords(e)}, and ${r.function}() returned${returnedWords(t, r.value)}.`);
   }
   // (A return of a call that neither left the stack shown nor began in this step: a call whose
   // frame the optimised build hid from gdb.)
-  for (const r of within) sentences.push(`${r.function}() returned${returnedWords(r.value)}.`);
+  for (const r of within) sentences.push(`${r.function}() returned${returnedWords(t, r.value)}.`);
   return sentences;
 }
 
@@ -309,10 +351,13 @@ function storyOf(t, index) {
   }
   // (A line that the program never finished, at the last step, where it died or hung in it.)
   const ran = current.unfinished || ranLine(t, index);
-  const lineText = ran ? (sourceOf(t, ran.file).split("\n")[ran.line - 1] || "").trim() : "";
-  const opening = ran ? `Line ${ran.line} ${current.unfinished ? "did not finish" : "ran"} (${lineText.length > 60 ? `${lineText.slice(0, 57)}\u2026` : lineText})` : "The last step ran";
+  const opening = ran ? ranWords(statementAt(sourceOf(t, ran.file).split("\n"), ran.line), current.unfinished ? "did not finish" : "ran") : "The last step ran";
   const changes = [];
-  for (const { variable, frame } of variablesOf(current)) {
+  // The variables shown, and those whose block the line has ended (a loop's counter after its
+  // last test), which are no longer shown: what the line did to them is said all the same.
+  const left = (current["left scope"] || []).map(({ frame, variable }) => ({
+    variable, frame: current.stack.find((f) => f.id === frame) || null, left: true }));
+  for (const { variable, frame, left: gone } of variablesOf(current).concat(left)) {
     if (!variable.changed.length) continue;
     const old = before(t, index, variable, frame ? frame.id : null);
     const changed = new Set(variable.changed);
@@ -325,7 +370,8 @@ function storyOf(t, index) {
       const now = valueWords(t, variable, leaf);
       const owner = frame ? `${frame.function}()'s` : "the global";
       const size = count === leaf.size ? `its ${bytesWords(leaf.size)}` : `${count} of its ${bytesWords(leaf.size)}`;
-      changes.push({ name: partName(variable, leaf.path), text: `${owner} ${partName(variable, leaf.path)} changed from ${was} to ${now} (${size} ${where})` });
+      const ended = gone ? ", and its block has ended: it is shown no more" : "";
+      changes.push({ name: partName(variable, leaf.path), text: `${owner} ${partName(variable, leaf.path)} changed from ${was} to ${now} (${size} ${where})${ended}` });
     }
   }
   const parts = callSentences(t, index);

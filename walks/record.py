@@ -29,6 +29,7 @@
 # wrong and what to do>", and gdb's status 1; make_walk.cmake passes that line on.
 import json
 import os
+import re
 import shlex
 import signal
 import sys
@@ -435,6 +436,7 @@ def record(settings):
         "target": {"name": settings.target, "pointer size": int(gdb.parse_and_eval("sizeof(void*)")),
                    "int size": int(gdb.parse_and_eval("sizeof(int)")), "byte order": values.order,
                    "data address offset": data_address_offset(), "notes": settings.notes},
+        "build": build(),
         "output note": "Standard output was made unbuffered when main started, so that each "
                        "write shows at the step that made it.",
         "input": session.input_name,
@@ -455,6 +457,18 @@ def record(settings):
               file=sys.stderr)
     elif cut_text:
         print(f"course-walk: {cut_text}", file=sys.stderr)
+
+
+def build():
+    """How the program was built, from main's unit's producer (GCC records its flags there): the
+    optimisation level that counted, the last -O flag (none is -O0), and the producer itself."""
+    producer = ""
+    symbol = gdb.lookup_global_symbol("main")
+    if symbol is not None and symbol.symtab is not None:
+        producer = getattr(symbol.symtab, "producer", None) or ""
+    levels = re.findall(r"(?:^|\s)(-O[0-9a-z]*)(?=\s|$)", producer)
+    level = levels[-1] if levels else "-O0"
+    return {"optimisation": "-O1" if level == "-O" else level, "compiler": producer}
 
 
 def data_address_offset():

@@ -111,9 +111,10 @@ def outer(frame):
         frame = frame.older()
 
 
-def frame_variables(values, frame, line):
+def frame_variables(values, frame, line, places=None):
     """The arguments and locals of a frame, outer blocks first, each from the line that declares
-    it on (a later local already has its memory, but the student has not met it yet)."""
+    it on (a later local already has its memory, but the student has not met it yet). `places`,
+    where given, gets each one's address as gdb's pointer to it, by name (None in a register)."""
     found = []
     names = set()
     block = frame.block()
@@ -130,9 +131,12 @@ def frame_variables(values, frame, line):
             if not symbol.is_argument and symbol.line > line:
                 continue
             names.add(symbol.name)
-            record = values.variable(symbol.name, symbol.value(frame), "stack")
+            value = symbol.value(frame)
+            record = values.variable(symbol.name, value, "stack")
             record["argument"] = symbol.is_argument
             found.append(record)
+            if places is not None:
+                places[symbol.name] = value.address if record["address"] else None
     return found
 
 
@@ -198,6 +202,25 @@ def finished_value(text, void):
         if line.startswith("Value returned is ") and " = " in line:
             return line.split(" = ", 1)[1]
     return "<unavailable>"
+
+
+def history_number(said):
+    """The number of the value that gdb's print has just put in its history ("$7 = 0"), or None."""
+    head = said.split(" = ", 1)[0].strip()
+    return int(head[1:]) if head.startswith("$") and head[1:].isdigit() else None
+
+
+def finish(void):
+    """gdb's finish of the selected frame, and the value the function returned (finished_value()).
+    A gdb that prints "Value returned is ..." past the output that Python captures still puts the
+    value in its history: a marker printed before the finish tells whether it added one."""
+    marker = None if void else history_number(gdb.execute("print 0", to_string=True))
+    value = finished_value(gdb.execute("finish", to_string=True), void)
+    if value == "<unavailable>" and marker is not None and alive():
+        said = gdb.execute("print $", to_string=True)
+        if history_number(said) == marker + 2:
+            value = said.split(" = ", 1)[1].strip()
+    return value
 
 
 class Ends:
@@ -318,6 +341,7 @@ class Recorder:
         self.names = {}       # each frame id's function
         self.void = {}        # whether each frame id's function returns nothing
         self.tops = {}        # each call's frame top, by its frame's id
+        self.shown_at = {}    # (frame id, name) -> gdb's pointer to each local shown at the last step
 
     def identify(self, frames):
         """A number for each frame that stays the same while the call lasts: the same function at
@@ -394,6 +418,7 @@ class Recorder:
             if frame_id not in before:
                 self.enter(frame, frame_id)
         stack = []
+        shown_at = {}
         for frame, frame_id in zip(frames, ids):
             # A frame's top stays where it is while its call lasts: the one gdb gave first is
             # kept. (Where an optimising build pushes a call's arguments inside a function,
@@ -401,9 +426,11 @@ class Recorder:
             if frame_id not in self.tops:
                 self.tops[frame_id] = record_map.frame_top(frame, self.stack_top)
             sal = frame.find_sal()
-            variables = frame_variables(self.values, frame, sal.line)
+            places = {}
+            variables = frame_variables(self.values, frame, sal.line, places)
             for record in variables:
                 record["changed"] = self.changes(frame_id, record)
+            shown_at.update({(frame_id, name): where for name, where in places.items()})
             stack.append({"function": short_name(frame), "id": frame_id,
                           "file": self.lesson.path(sal.symtab), "line": sal.line,
                           "stack pointer": hex(int(frame.read_register("sp"))),
@@ -413,13 +440,33 @@ class Recorder:
             record = self.values.variable(symbol.name, symbol.value(), "static")
             record["changed"] = self.changes("global", record)
             found.append(record)
+        left = self.left_scope(shown_at, ids)
+        self.shown_at = shown_at
         end = self.heap.end()
         written, read = self.progress()
         self.steps.append({"file": stack[0]["file"], "line": stack[0]["line"], "stack": stack,
                            "globals": found, "output": written, "input read": read,
                            "stack pointer": stack[0]["stack pointer"],
                            "heap end": hex(end) if end is not None else None,
+                           "left scope": left,
                            **self.calls([i for i in before if i not in ids])})
+
+    def left_scope(self, shown_at, ids):
+        """The locals shown at the last step whose block has ended since, in a call still under
+        way (a loop's counter, once its last test has failed): each as it is now, read where it
+        lay, so that the step can say what the line did to it before it left."""
+        left = []
+        for (frame_id, name), where in self.shown_at.items():
+            if frame_id not in ids or (frame_id, name) in shown_at or where is None:
+                continue
+            try:
+                record = self.values.variable(name, where.dereference(), "stack")
+            except gdb.error:
+                continue  # its memory cannot be read any more: nothing to say of it
+            record["argument"] = False
+            record["changed"] = self.changes(frame_id, record)
+            left.append({"frame": frame_id, "variable": record})
+        return left
 
     def settle(self):
         """After a step: out of any code that is not the lesson's, or not to be stepped into, and
@@ -445,10 +492,9 @@ class Recorder:
                     gdb.execute("continue", to_string=True)
                 else:
                     try:
-                        said = gdb.execute("finish", to_string=True)
+                        value = finish(void)
                     except gdb.error:
                         return False  # the outermost frame: main has returned into it
-                    value = finished_value(said, void)
                 self.ends.forget()
                 if stepped_over:
                     self.notes.append({"id": None, "function": stepped_over, "value": value})

@@ -60,6 +60,11 @@ set(COURSE_BENCH_UNCOUNTED sh "${COURSE_TARGET_DIR}/uart-waits" "${COURSE_TOOL_a
 # what they share, the console and printf, and op-calc's own reading, built for size with every
 # function a call of its own, costs about half what scanf's does.
 set(COURSE_BENCH_RATIO 0.80)
+# And within 1.95 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
+# through the console alone, printf's work done by hand). The course aims at 1.45: what stands
+# between is avr-libc's printf, which turns an int into a long and that into digits, and writes
+# each byte through a call of its own.
+set(COURSE_BENCH_FLOOR_RATIO 1.95)
 
 # The memory walks' map: flash, and the data space as gdb shows it, 0x800000 above the numbers the
 # program uses (the two spaces both start at 0): the working and I/O registers below RAM, then

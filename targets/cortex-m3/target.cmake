@@ -43,16 +43,19 @@ set(COURSE_GDB_PORT_BOARD ${COURSE_BOARD} -S -chardev socket,id=gdb,host=127.0.0
 # flash, the 4 MiB SSRAM2/3 at 0x20000000 as RAM.
 set(COURSE_MEMORIES "flash 0x00000000 0x400000" "RAM 0x20000000 0x400000")
 
-# Every image within 6 KiB of flash, and one of a lesson that formats no number within 2,400
-# bytes: the console, the output check and the C library's start-up are then all it carries
-# beside the lesson. RAM is plenty on this board (4 MiB); the footprint table shows what each
-# image takes of it all the same.
-set(COURSE_FLASH_BYTES 6144)
-set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 2400)
+# Every image within 5 KiB of flash, and one of a lesson that formats no number within 2 KiB: the
+# console, the output check and the C library's start-up are then all it carries beside the
+# lesson. RAM is plenty on this board (4 MiB); the footprint table shows what each image takes of
+# it all the same.
+set(COURSE_FLASH_BYTES 5120)
+set(COURSE_FLASH_BYTES_WITHOUT_PRINTF 2048)
 
 # The board reads its input through the emulator's semihosting, whose read call cannot report an
 # error: to the program, an unreadable input is the end of the input.
 set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read as the end of the input, so the board cannot tell them apart")
+# Nor does it say why the host did not take what the board wrote: every lost write is an
+# input/output error to the program (semihosting_console.cpp).
+set(COURSE_WRITE_ERRORS_UNSEEN "semihosting tells the board that the host took nothing, never why")
 
 # The memory walks make standard output unbuffered when main starts: the console
 # (targets/shared/image/semihosting_console.cpp) that holds one byte at most writes each byte out
@@ -66,3 +69,9 @@ set(COURSE_BENCH ON)
 # what they share, the console and printf, and op-calc's own reading, built for size with every
 # function a call of its own, costs about half what scanf's does.
 set(COURSE_BENCH_RATIO 0.80)
+# And within 1.40 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
+# through the console alone, printf's work done by hand). The course aims at 1.25: what stands
+# between is the C library's printf (its engine and a call for each byte it writes) and the
+# lesson's reading, a call for each character while this build keeps every function a call of its
+# own for the debugger (-fno-inline).
+set(COURSE_BENCH_FLOOR_RATIO 1.40)

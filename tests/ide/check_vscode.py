@@ -426,8 +426,9 @@ def named_target(path, pattern, targets):
     return found.group(1), targets[found.group(1)]
 
 
-FLASH_FOLDER = r"/build/([^/]+)-flash/bin/[^/]+$"
-BUILD_FOLDER = r"/build/([^/]+)/bin/[^/]+$"
+# (A launch debugs the lesson's build for the debugger, bin/debug/<program>, or the program.)
+FLASH_FOLDER = r"/build/([^/]+)-flash/bin/(?:debug/)?[^/]+$"
+BUILD_FOLDER = r"/build/([^/]+)/bin/(?:debug/)?[^/]+$"
 
 
 def check_files(lesson, targets):

@@ -80,6 +80,30 @@ def trace_of(clone, preset, program):
         return json.load(file)
 
 
+def targets_on_page(page):
+    """The targets whose walks a page offers (the traces in its data)."""
+    with open(page, encoding="utf-8") as file:
+        text = file.read()
+    found = re.search(r'<script id="walk-data" type="application/json">(.*?)</script>', text, re.S)
+    return [t["target"]["name"] for t in json.loads(found.group(1).replace("<\\/", "</"))["traces"]] if found else []
+
+
+def another_target(clone):
+    """A target beside this PC's whose walks this machine can make without installing anything
+    (./course walk would install what it lacks): its packages all installed. None without one."""
+    for target in ("x86-32", "avr", "cortex-m3", "stm32f1", "powerpc"):
+        listed = subprocess.run(["./course", "packages", f"walk-{target}"], cwd=clone, capture_output=True,
+                                text=True, check=False)
+        names = listed.stdout.split()
+        if listed.returncode != 0 or not names:
+            continue
+        status = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Abbrev}\n", *names],
+                                capture_output=True, text=True, check=False)
+        if status.returncode == 0 and all(line.startswith("ii") for line in status.stdout.splitlines()):
+            return target
+    return None
+
+
 def edits(run, clone):
     """./course walk after an edit, after one that does not compile, and on given sessions."""
     source = os.path.join(clone, "3-MemoryMap", "Sources", "1-WhatsIsProblem", "main.cpp")
@@ -99,6 +123,17 @@ def edits(run, clone):
                       for f in s["stack"] for r in f["variables"]))
     figure = re.search(r"walked in ([0-9.]+ s)", walked.stdout)
     print(f"figure: one lesson after an edit, ./course walk var-address: {figure.group(1) if figure else '?'}")
+    # The edit walked on a second target: this PC's page, made before, offers that walk too.
+    other = another_target(clone)
+    if other is None:
+        print("skipped: no other target's packages are all installed here: the PC's page is not seen "
+              "to take in another target's walk of the edit")
+    else:
+        run(f"./course walk var-address {other} after the edit", ["./course", "walk", "var-address", other])
+        name = trace_of(clone, other, "var-address")["target"]["name"]
+        run.holds(f"this PC's page of the edit offers {name}'s walk of it too",
+                  name in targets_on_page(page))
+    index = os.path.join(clone, "build", "default", "walks", "index.html")
     with open(source, "w", encoding="utf-8") as file:
         file.write(original.replace("char num = 25;", "char num = 42"))
     broken = run("./course walk var-address after a syntax error", ["./course", "walk", "var-address"], 1)
@@ -107,10 +142,16 @@ def edits(run, clone):
               any(re.search(r"main\.cpp:\d+:\d+: error: ", line) for line in last[-4:])
               and source in broken.stderr)
     run.holds("no old page is left looking current", not os.path.exists(page))
+    if os.path.exists(index):
+        with open(index, encoding="utf-8") as file:
+            run.holds("the index links no page that was removed", 'href="var-address.html"' not in file.read())
     with open(source, "w", encoding="utf-8") as file:
         file.write(original)
     run("./course walk var-address once it compiles again", ["./course", "walk", "var-address"])
     run.holds("its page is back", os.path.exists(page))
+    if os.path.exists(index):
+        with open(index, encoding="utf-8") as file:
+            run.holds("and the index links it again", 'href="var-address.html"' in file.read())
 
     session = os.path.join(clone, "eine Sitzung (ü) & mehr.txt")
     with open(session, "w", encoding="utf-8") as file:

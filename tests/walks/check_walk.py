@@ -189,7 +189,8 @@ def locals_in_own_frame(w):
                     own.add(f"frame:{step['stack'][i + 1]['id']}")
                 # An optimised build may describe a variable by another's bytes that hold the
                 # same value (Student_Init's position by the table's own field): it lies there.
-                inside_other = any(other is not record and other["address"]
+                # A build without optimisation keeps every local in its own frame, on the stack.
+                inside_other = not unoptimised(w) and any(other is not record and other["address"]
                                    and 0 <= int(record["address"], 16) - int(other["address"], 16)
                                    < other["size"] for _, other in owned(step))
                 if key not in own and not inside_other:
@@ -360,8 +361,104 @@ def leaves_keyed(w):
     return True
 
 
+def unoptimised(w):
+    return w.trace["build"]["optimisation"] == "-O0"
+
+
+def hides_nothing(w):
+    """A build without optimisation keeps every variable in memory, and gdb gives the value of
+    every call that returns one (a function stepped over too): nothing for the page to call
+    hidden by the optimiser. (main's value is the exit status, which a board may not report.)"""
+    if not unoptimised(w):
+        return True
+    for index, step in enumerate(w.steps):
+        for _, record in owned(step):
+            if record["where"] in ("register", "optimized out"):
+                raise ValueError(f"at step {index} {record['name']} is {record['where']}")
+        for call in step["returned"]:
+            if call["value"] == "<unavailable>" and call["function"] != "main":
+                raise ValueError(f"at step {index} {call['function']}() returned a value gdb did not give")
+    return True
+
+
+def returns_leave_the_stack(w):
+    """A call is said to have returned only when it has: at each step, each function has as many
+    frames on the stack as at the step before, more the calls of it that began, less those that
+    returned (a call stepped over begins and returns within one step, and has no frame)."""
+    def frames(step):
+        return Counter(frame["function"] for frame in step["stack"])
+    for index in range(1, len(w.steps)):
+        before, step = w.steps[index - 1], w.steps[index]
+        expected = frames(before)
+        expected.update(call["function"] for call in step["entered"])
+        expected.subtract(call["function"] for call in step["returned"])
+        expected = +expected
+        if expected != frames(step):
+            raise ValueError(f"at step {index} ({step['file']}:{step['line']}) the calls begun "
+                             f"{[c['function'] for c in step['entered']]} and returned "
+                             f"{[c['function'] for c in step['returned']]} leave "
+                             f"{dict(expected)} on the stack, which holds {dict(frames(step))}")
+    return True
+
+
+PRINTS = re.compile(r"^(printf|puts|putchar)\s*\(")
+
+
+def output_in_step(w):
+    """The output at each step is what the program had written by then: after a line of the
+    lesson that prints (printf, puts, putchar, in the frame that stays), the step shows more
+    output than the step before (a board's console is read to its end before a step is
+    recorded)."""
+    for index in range(1, len(w.steps)):
+        before, step = w.steps[index - 1], w.steps[index]
+        if not before["stack"] or not step["stack"] or before["file"] is None:
+            continue
+        if before["stack"][0]["id"] != step["stack"][0]["id"]:
+            continue  # the line made a call of the lesson's, or returned
+        if PRINTS.match(w.line_text(index - 1)) and step["output"] <= before["output"]:
+            raise ValueError(f"at step {index} line {before['line']} ({w.line_text(index - 1)}) has run, "
+                             f"but the output is still {before['output']} bytes")
+    return True
+
+
+def left_scope(step):
+    """The locals of a step whose block the line before it ended, with their frame's key."""
+    for entry in step.get("left scope", []):
+        yield str(entry["frame"]), entry["variable"]
+
+
+def changes_marked(w):
+    """Every change of a variable shown at a step is marked at the next: its bytes that differ,
+    and no others, whether it is still shown there or its block has just ended (the loop's last
+    test), in which case the step holds it as it is then."""
+    for index in range(1, len(w.steps)):
+        before, step = w.steps[index - 1], w.steps[index]
+        shown = {(owner, r["name"], r["address"]): r["bytes"] for owner, r in owned(before)}
+        frames = {str(frame["id"]) for frame in step["stack"]}
+        now = {(owner, r["name"], r["address"]) for owner, r in list(owned(step)) + list(left_scope(step))}
+        for owner, name, where in shown:
+            if owner in frames and where and (owner, name, where) not in now \
+                    and name not in [r["name"] for o, r in owned(step) if o == owner]:
+                raise ValueError(f"at step {index} {name} has left its block, and the step does not "
+                                 "hold it as the line left it")
+        for owner, record in list(owned(step)) + list(left_scope(step)):
+            before = shown.get((owner, record["name"], record["address"]))
+            if before is None or len(before) != len(record["bytes"]):
+                continue
+            differ = [i // 2 for i in range(0, len(before), 2) if before[i:i + 2] != record["bytes"][i:i + 2]]
+            if differ != record["changed"]:
+                raise ValueError(f"at step {index} {record['name']}'s bytes {differ} differ from the "
+                                 f"step before, and {record['changed']} are marked")
+    return True
+
+
 # What the format's parts must show on any build, beside the schema.
 FORMAT = [
+    ("a build without optimisation shows every variable in memory and every value returned",
+     hides_nothing),
+    ("a call is said to have returned only when it has left the stack", returns_leave_the_stack),
+    ("after a line that prints, the step shows its output", output_in_step),
+    ("every change of a variable shown at a step is marked at the next", changes_marked),
     ("every call of a lesson's function that returns was seen to begin, and each that began "
      "returns by main's return (main among them)", calls_pair_up),
     ("the input read only grows, and never past the input's end", input_read_grows),

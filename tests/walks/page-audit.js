@@ -355,6 +355,7 @@ function auditHere(plan) {
 
   problems.push(...fits(pictures.map(([id]) => document.getElementById(id)).filter(Boolean)));
   problems.push(...storyTold(t, index));
+  problems.push(...wordAddressesTold(t, current));
 
   // The source keeps room to read it by, whatever else the left pane holds: 8 lines at least
   // (or the whole file), which the call stack and the input and output give way to.
@@ -507,6 +508,30 @@ function recordsInOrder(svg) {
   return problems;
 }
 
+// A function pointer whose bytes differ from the address gdb shows (the ATmega328P's word
+// addresses of flash) is explained beneath the map, and none is where they agree.
+function wordAddressesTold(t, current) {
+  // (Beside another target the map is not shown, nor its notes.)
+  const notes = document.getElementById("map-notes");
+  if (!notes || !notes.offsetParent) return [];
+  let differs = false;
+  const all = current.stack.flatMap((f) => f.variables).concat(current.globals);
+  for (const variable of all) {
+    if (!variable.address) continue;
+    for (const leaf of t.layouts[variable.layout].leaves) {
+      const target = (variable.pointers || {})[leaf.path];
+      if (leaf.kind !== "function pointer" || !target || !target.function) continue;
+      const pairs = variable.bytes.slice(2 * leaf.offset, 2 * (leaf.offset + leaf.size)).match(/../g) || [];
+      const held = BigInt(`0x${(t.target["byte order"] === "little" ? pairs.reverse() : pairs).join("") || "0"}`);
+      if (held !== BigInt(target.address)) differs = true;
+    }
+  }
+  const told = Boolean(notes.querySelector('[data-note="word-address"]'));
+  if (differs && !told) return ["a function pointer's bytes differ from the address gdb shows, and nothing beneath the map says why"];
+  if (!differs && told) return ["the map says a function pointer's bytes differ from gdb's address, and none does"];
+  return [];
+}
+
 // The step in words: each part whose bytes changed, from what to what; a call entered with its
 // arguments; a function that returned; what the step printed and read.
 function storyTold(t, index) {
@@ -516,7 +541,20 @@ function storyTold(t, index) {
   if (index === 0) return problems;
   const current = t.steps[index];
   const previous = t.steps[index - 1];
-  if (previous.line && !current.unfinished && !story.includes(`Line ${previous.line} ran`)) problems.push(`the story does not say that line ${previous.line} ran: ${JSON.stringify(story)}`);
+  // A build without optimisation hides nothing from gdb: no word of the page says otherwise.
+  if (t.build.optimisation === "-O0" && /\boptimi[sz]ed\b/i.test(document.body.innerText)) {
+    problems.push(`the page says "optimised" of a build without optimisation: ${JSON.stringify(document.body.innerText.match(/[^.\n]*\boptimi[sz]ed\b[^.\n]*/i)[0])}`);
+  }
+  // The line that ran, or the lines of the statement it is part of, whole: a line whose code
+  // does not end the statement (a call's arguments on two lines) is quoted with the next.
+  if (previous.line && !current.unfinished) {
+    const said = /Lines? (\d+)(?:-(\d+))? ran/.exec(story);
+    const first = said ? Number(said[1]) : 0;
+    const last = said ? Number(said[2] || said[1]) : 0;
+    const code = ((t.sources[previous.file] || "").split("\n")[previous.line - 1] || "").replace(/\/\/.*$/, "").trim();
+    if (!said || first > previous.line || last < previous.line) problems.push(`the story does not say that line ${previous.line} ran: ${JSON.stringify(story)}`);
+    else if (code && !/[;{}]$/.test(code) && last === previous.line) problems.push(`line ${previous.line} (${code}) does not end its statement, but the story quotes it alone: ${JSON.stringify(story)}`);
+  }
   const owned = [...current.stack.flatMap((f) => f.variables.map((v) => [f, v])), ...current.globals.map((v) => [null, v])];
   let changedLeaves = 0;
   for (const [, variable] of owned) {

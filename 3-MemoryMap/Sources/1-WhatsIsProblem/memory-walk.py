@@ -6,8 +6,10 @@ PRINTED_ADDRESSES = ["num"]
 
 
 def address_printed_twice(w):
-    """The address the program prints, both times, is num's own (printf's %p writes hex)."""
-    where = w.address(w.last - 1, "num")
+    """The address the program prints, both times, is num's own (printf's %p writes hex): the
+    pointer's value, which on a target whose data has an address space of its own (the
+    ATmega328P's RAM) is gdb's address less where gdb moves that space to."""
+    where = w.address(w.last - 1, "num") - w.target["data address offset"]
     return w.output(w.last).count(f"{where:x}") == 2
 
 

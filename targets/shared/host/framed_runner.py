@@ -20,7 +20,10 @@ a small protocol over the line:
                   read with that errno.
 
 The runner writes each stream to its own as soon as the board has sent it, stops QEMU at the end
-and exits with the program's status. If it cannot write its output, it says so in one line, as
+and exits with the program's status. A byte that the protocol has no place for (a second ACK: the
+board is ready once) means that the board's console and this runner no longer agree on what the
+bytes mean: the runner says so in one line, with where on the line it came, and exits with status
+1, rather than guess (a data byte sent unescaped would otherwise vanish without a word). If it cannot write its output, it says so in one line, as
 the course's programs do, and exits with status 1. QEMU never outlives it (emulator.py).
 
 Its standard input comes on descriptor 3 (see run-python).
@@ -48,14 +51,17 @@ def escape(data):
 class Frames:
     """The board's side of the line, decoded as it comes: feed() takes the next bytes read and
     returns what they hold, in order: ("data", 1 or 2, bytes) for standard output or error,
-    ("ready",) once the board takes input, ("end", status) when the program has ended. Bytes
-    after the end are no part of the program's output."""
+    ("ready",) once the board takes input, ("end", status) when the program has ended, or
+    ("fault", what) for a byte the protocol has no place for, after which nothing more is
+    decoded. Bytes after the end are no part of the program's output."""
 
     def __init__(self):
         self.fd = 1          # where the line's bytes go now: standard output, or 2 after SO
         self.escaped = False
         self.ending = False  # EOT has come: the next byte is the exit status
         self.ended = False
+        self.ready = False   # the board's ACK has come
+        self.offset = 0      # how many bytes of the line came before this chunk
 
     def feed(self, chunk):
         events = []
@@ -66,7 +72,7 @@ class Frames:
                 events.append(("data", self.fd, bytes(data)))
                 data.clear()
 
-        for value in chunk:
+        for at, value in enumerate(chunk, self.offset):
             if self.ended:
                 break
             if self.ending:
@@ -78,8 +84,14 @@ class Frames:
                 data.append(value)
             elif value == DLE:
                 self.escaped = True
+            elif value == ACK and self.ready:
+                flush()
+                events.append(("fault", f"the board sent ACK (0x06) again, at byte {at} of its line: "
+                                        "its console broke the protocol (a data byte sent without DLE?)"))
+                self.ended = True
             elif value == ACK:
                 flush()
+                self.ready = True
                 events.append(("ready",))
             elif value in (SO, SI):
                 # What came before the switch goes out first: the order stays.
@@ -90,6 +102,7 @@ class Frames:
             else:
                 data.append(value)
         flush()
+        self.offset += len(chunk)
         return events
 
 
@@ -139,9 +152,10 @@ def run(runner, command, program):
 
     frames = Frames()
     status = None
+    fault = None
     line = board.stdout.fileno()
     try:
-        while status is None:
+        while status is None and fault is None:
             chunk = os.read(line, 4096)
             if not chunk:
                 break
@@ -150,6 +164,8 @@ def run(runner, command, program):
                     ready.set()
                 elif event[0] == "end":
                     status = event[1]
+                elif event[0] == "fault":
+                    fault = event[1]
                 else:
                     write(event[1], event[2])
     except OSError as error:
@@ -161,6 +177,8 @@ def run(runner, command, program):
         sys.exit(1)
     board.kill()
     board.wait()
+    if fault is not None:
+        sys.exit(f"{runner}: {fault}")
     if status is None or status < 0:
         problem = board.stderr.read().decode(errors="replace").strip()
         sys.exit(f"{runner}: the board stopped before {name} ended{': ' + problem if problem else ''}")

@@ -182,6 +182,8 @@ class FramedLine:
                 elif event[0] == "end":
                     self.ended = True
                     self.status = event[1]
+                elif event[0] == "fault":
+                    fail(event[1])
                 else:
                     self.file.write(event[2])
                     self.file.flush()

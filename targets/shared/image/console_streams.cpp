@@ -47,10 +47,12 @@ int putError(char c, FILE* stream)
 }
 
 // What standard output holds goes out before the program waits for input, so that a prompt
-// shows.
+// shows (not before each byte: a byte at hand already is no wait).
 int getInput(FILE*)
 {
-    written(consoleFlush(), stdout);
+    if (!consoleHasInput()) {
+        written(consoleFlush(), stdout);
+    }
     const int c = consoleIn();
     if (c >= 0) {
         ++course_input_read;
@@ -58,15 +60,21 @@ int getInput(FILE*)
     return c == -1 ? _FDEV_EOF : c == -2 ? _FDEV_ERR : c;
 }
 
-// Whether ungetc() has put a byte back into the stream: the C library's own fgetc() hands it out.
-bool hasUngotten(FILE* stream)
+#ifndef __AVR__
+// The byte that ungetc() put back into the stream, taken out as the C library's own fgetc() takes
+// it, or -1 if there is none: picolibc keeps it with a bit set above its 8 bits, so that a
+// put-back 0 is no "none". (Taken here, not by the library's fgetc(), so that a program that reads
+// only with getchar() carries no fgetc().)
+int takeUngotten(FILE* stream)
 {
-#ifdef __AVR__
-    return (stream->flags & __SUNGET) != 0;
-#else
-    return stream->unget != 0;
-#endif
+    if (stream->unget == 0) {
+        return -1;
+    }
+    const int c = static_cast<unsigned char>(stream->unget);
+    stream->unget = 0;
+    return c;
 }
+#endif
 
 #ifdef __AVR__
 // avr-libc's fflush() does nothing: its streams hold nothing back, and neither do the UART
@@ -113,7 +121,9 @@ extern "C" {
 
 int __real_fputc(int c, FILE* stream);
 
-[[gnu::flatten]] int __wrap_fputc(int c, FILE* stream)
+// putc() and putchar() come here too: one copy of the byte's way in the image, not three
+// (noinline), for the cost of a jump.
+[[gnu::flatten, gnu::noinline]] int __wrap_fputc(int c, FILE* stream)
 {
     if (stream != stdout) {
         return __real_fputc(c, stream);
@@ -174,11 +184,8 @@ int __real_fgetc(FILE* stream);
 // fgetc() around it, which scanf() reads through too. The stream's state is the library's, as
 // its own fgetc() keeps it: the end and an error in its flags, on the ATmega328P the count of
 // bytes read (scanf's %n).
-[[gnu::flatten]] int __wrap_fgetc(FILE* stream)
+[[gnu::always_inline]] inline int takeInput(FILE* stream)
 {
-    if (stream != stdin || hasUngotten(stream)) {
-        return __real_fgetc(stream);
-    }
     const int c = getInput(stream);
     if (c < 0) {
         if (c == _FDEV_EOF) {
@@ -194,14 +201,40 @@ int __real_fgetc(FILE* stream);
     return c;
 }
 
+// Any other stream (the string that sscanf() reads, say) is the library's. avr-libc's getchar() is
+// fgetc(stdin), so this is the lessons' way in there; a byte that ungetc() put back is the
+// library's own fgetc()'s to hand out (avr-libc keeps it beside a flag, and counts it again).
+[[gnu::flatten]] int __wrap_fgetc(FILE* stream)
+{
+#ifdef __AVR__
+    if (stream != stdin || (stream->flags & __SUNGET) != 0) {
+        return __real_fgetc(stream);
+    }
+    return takeInput(stream);
+#else
+    if (stream != stdin) {
+        return __real_fgetc(stream);
+    }
+    const int ungotten = takeUngotten(stream);
+    return ungotten >= 0 ? ungotten : takeInput(stream);
+#endif
+}
+
 int __wrap_getc(FILE* stream)
 {
     return __wrap_fgetc(stream);
 }
 
-int __wrap_getchar()
+// getchar(), which the lessons call, byte after byte (on the Cortex-M3 and the STM32F1): the
+// stream is known to be standard input, this console's own `in`.
+[[gnu::flatten]] int __wrap_getchar()
 {
+#ifdef __AVR__
     return __wrap_fgetc(stdin);
+#else
+    const int ungotten = takeUngotten(&in);
+    return ungotten >= 0 ? ungotten : takeInput(&in);
+#endif
 }
 
 // The linker sends the start-up code's call of exit(), after main, here too (-Wl,--wrap=exit):

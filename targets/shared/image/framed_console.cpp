@@ -41,7 +41,7 @@ void toOutput()
 
 // How the input stands: once it has ended, or failed, it stays so, as a hosted C library's
 // does; a program may read again after the end and must find the end again.
-int inputState = 0; // 0 while it lasts, else what every read gives now
+int8_t inputState = 0; // 0 while it lasts, else what every read gives now
 
 } // namespace
 
@@ -100,6 +100,10 @@ int consoleIn()
         return inputState;
     }
     const uint8_t c = uartReceive();
+    // The protocol's control bytes are all NAK or below, so one test lets most bytes through.
+    if (c > NAK) {
+        return c;
+    }
     if (c == DLE) {
         return uartReceive(); // a data byte that looks like a control byte
     }
@@ -114,6 +118,12 @@ int consoleIn()
     }
     // Every byte value reaches the program as it was sent: 0x80 to 0xFF are no end of input.
     return c;
+}
+
+// Nothing is held back for the line, so this console never needs to know (nothing to flush).
+bool consoleHasInput()
+{
+    return false;
 }
 
 void consoleEnd(uint8_t status)

@@ -18,6 +18,10 @@
 #if defined(__unix__) || defined(__APPLE__)
 #include <csignal>
 #endif
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 // The build defines the program's name for the message.
 #ifndef COURSE_PROGRAM_NAME
@@ -34,6 +38,23 @@ namespace {
 }
 #endif
 
+#ifdef _WIN32
+// On Windows the C runtime knows a pipe whose reader has gone only by one of the system's numbers
+// for it (ERROR_BROKEN_PIPE); for the others, "the pipe is being closed" and "no process is on the
+// other end of the pipe" (Wine's), it sets EINVAL, its number for any error it has no name for,
+// and the student would read "Invalid argument". The system's own number is still the last error
+// then: the failed write is the last call that set one (checkOutput's fflush() writes again
+// whatever the buffer still holds). errno is set to what Linux says for it.
+void nameBrokenPipe()
+{
+    const DWORD error = GetLastError();
+    if (errno == EINVAL && (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ||
+                            error == ERROR_PIPE_NOT_CONNECTED)) {
+        errno = EPIPE;
+    }
+}
+#endif
+
 void checkOutput()
 {
     if (fflush(stdout) == 0 && !ferror(stdout)) {
@@ -41,6 +62,9 @@ void checkOutput()
     }
     // Written with fputs: this unit is in every program, also those that never call printf,
     // and on a small board printf's engine would be most of the image.
+#ifdef _WIN32
+    nameBrokenPipe();
+#endif
     const char* reason = strerror(errno);
     fputs(COURSE_PROGRAM_NAME ": could not write standard output: ", stderr);
     fputs(reason, stderr);

@@ -125,6 +125,12 @@ int consoleIn()
     return static_cast<uint8_t>(line[handed++]);
 }
 
+// Nothing is held back for the line, so this console never needs to know (nothing to flush).
+bool consoleHasInput()
+{
+    return false;
+}
+
 void consoleEnd(uint8_t)
 {
 }

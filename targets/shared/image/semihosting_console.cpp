@@ -17,7 +17,6 @@
 // host's reason, so the reason is EIO.
 #include <errno.h>
 #include <stddef.h>
-#include <string.h>
 extern "C" {
 #include <semihost.h>
 }
@@ -60,15 +59,20 @@ volatile size_t outLimit = sizeof outBuffer;
     return true;
 }
 
-// What the buffer holds up to `until` goes out; the rest moves to its front.
+// What the buffer holds up to `until` goes out; the rest moves to its front, a byte at a time
+// (the rest is short, a prompt after a line end: the C library's memmove() would take more flash
+// than this loop, and more time to choose its way of copying than to copy).
 [[gnu::noinline]] bool flushUntil(char* until)
 {
     const bool sent = sendToHost(outHandle, outBuffer, static_cast<size_t>(until - outBuffer));
-    const size_t rest = static_cast<size_t>(outEnd - until);
-    if (rest > 0) {
-        memmove(outBuffer, until, rest);
+    // The end in a local variable, as in consoleText(): a store through a char pointer could
+    // change outEnd itself, so it would be read again for every byte.
+    const char* const end = outEnd;
+    char* to = outBuffer;
+    for (const char* from = until; from != end; ++from) {
+        *to++ = *from;
     }
-    outEnd = outBuffer + rest;
+    outEnd = to;
     return sent;
 }
 
@@ -162,6 +166,21 @@ int consoleIn()
     return readFromHost();
 }
 
+bool consoleHasInput()
+{
+    return inNext != inEnd;
+}
+
 void consoleEnd(uint8_t)
 {
+}
+
+// The program's end, its status for the host, which the emulator hands on as its own. picolibc's
+// own _exit() first asks the host whether it takes a status at all, through a file of the host's
+// features: every host of the course does (QEMU), and the asking takes more flash than all the
+// rest of the console's end. Defined here, this is the image's _exit(), which exit() calls after
+// the program's destructors, and _Exit() at once.
+extern "C" [[noreturn]] void _exit(int status)
+{
+    sys_semihost_exit_extended(static_cast<uintptr_t>(status));
 }
