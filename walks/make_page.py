@@ -23,7 +23,7 @@ import walk  # noqa: E402  pylint: disable=wrong-import-position
 
 # The page's scripts, in the order they run: each is a plain script, all share the page's scope.
 SCRIPTS = ["page-common.js", "page-panels.js", "page-memory.js", "page-map.js", "page-compare.js",
-           "page-navigation.js"]
+           "page-navigation.js", "page-watch.js"]
 
 
 def read(path):
@@ -115,6 +115,11 @@ def page(traces, lesson):
             if markup in script.lower():
                 raise ValueError(f"{name} holds {markup}, which would end or change its element")
         scripts.append(f"<script>// {name}\n{script}</script>")
+    # A page that ./course watch makes (COURSE_WATCH in the build's environment) follows it: it
+    # reads the file that the watch rewrites beside it (page-watch.js); any other page does not.
+    if os.environ.get("COURSE_WATCH"):
+        watch = json.dumps({"file": f"{data['program']}.watch.js"}).replace("<", "\\u003c")
+        scripts.insert(0, f'<script id="walk-watch" type="application/json">{watch}</script>')
     parts = {"TITLE": html.escape(f"Memory walk: {data['program']}"), "STYLE": read(os.path.join(HERE, "page.css")),
              "SCRIPTS": "\n".join(scripts), "DATA": text}
     # One pass, so that nothing put in (a trace's text) is taken for another placeholder.

@@ -2,7 +2,7 @@
 // small helpers that the panels, the memory picture, the map and the navigation all use. Plain
 // JavaScript, no library; make_page.py puts the page's files into one page in this order:
 // page-common.js, page-panels.js, page-memory.js, page-map.js, page-compare.js,
-// page-navigation.js (each a plain script: they share the page's one global scope).
+// page-navigation.js, page-watch.js (each a plain script: they share the page's one global scope).
 //
 // The data (the "walk-data" script in the page) holds one trace per target: the steps that gdb
 // recorded, each with its source line, call stack, variables (name, type, address, bytes, value

@@ -64,9 +64,11 @@ typedef enum {
     Read_End
 } Read;
 
-Read readOperands(int* num1, int* num2);
-Read readOperation(Operation* op);
-void complain(const char* message);
+// The reading is this file's own business: static keeps each helper out of the rest of the
+// program, so that the compiler is free to fold it into its caller.
+static Read readOperands(int* num1, int* num2);
+static Read readOperation(Operation* op);
+static void complain(const char* message);
 
 int main()
 {
@@ -127,32 +129,32 @@ int main()
 const char* const outOfRange = "Error: result out of range";
 const char* const divisionByZero = "Error: division by zero";
 
-bool isInt(long long number)
+static bool isInt(long long number)
 {
     return INT_MIN <= number && number <= INT_MAX;
 }
 
-const char* fits(long long exact)
+static const char* fits(long long exact)
 {
     return isInt(exact) ? nullptr : outOfRange;
 }
 
-const char* sumCheck(int a, int b)
+static const char* sumCheck(int a, int b)
 {
     return fits(static_cast<long long>(a) + b);
 }
 
-const char* subCheck(int a, int b)
+static const char* subCheck(int a, int b)
 {
     return fits(static_cast<long long>(a) - b);
 }
 
-const char* mlpCheck(int a, int b)
+static const char* mlpCheck(int a, int b)
 {
     return fits(static_cast<long long>(a) * b);
 }
 
-const char* divCheck(int a, int b)
+static const char* divCheck(int a, int b)
 {
     if (b == 0) {
         return divisionByZero;
@@ -170,14 +172,14 @@ OperationCheck checks[Operation_Num] = {sumCheck, subCheck, mlpCheck, divCheck};
 
 // The characters a number is made of and what separates numbers, as "%d" sees them in the C
 // locale. (Written out here: from C++, isspace() and isdigit() are calls into the C library.)
-bool isDigit(int c)
+static bool isDigit(int c)
 {
     return c >= '0' && c <= '9';
 }
 
 // A space, or one of the five control characters that ASCII puts side by side: '\t', '\n',
 // '\v', '\f' and '\r' are the codes 9 to 13, one range to test.
-bool isBlank(int c)
+static bool isBlank(int c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -185,10 +187,10 @@ bool isBlank(int c)
 // One character of look-ahead: the reader often sees the character after a number before it
 // knows that the number has ended, and leaves it for the next step. (ungetc() would do the same,
 // with a call into the C library each time.)
-int pending = EOF;
-bool hasPending = false;
+static int pending = EOF;
+static bool hasPending = false;
 
-int nextChar()
+static int nextChar()
 {
     if (hasPending) {
         hasPending = false;
@@ -198,7 +200,7 @@ int nextChar()
 }
 
 // As with ungetc(), the end of the input is not put back: the next read finds it again.
-void unreadChar(int c)
+static void unreadChar(int c)
 {
     if (c != EOF) {
         pending = c;
@@ -214,7 +216,7 @@ void unreadChar(int c)
 // multiplication for every digit. The character after the number is left unread.
 const unsigned int tooBig = INT_MAX + 2U;
 
-Read readNumber(int* number, bool* inRange)
+static Read readNumber(int* number, bool* inRange)
 {
     int c = nextChar();
     while (isBlank(c)) {
@@ -260,7 +262,7 @@ Read readNumber(int* number, bool* inRange)
 }
 
 // Takes the next character if it is `wanted`.
-Read expect(int wanted)
+static Read expect(int wanted)
 {
     int c = nextChar();
     if (c == wanted) {
@@ -271,7 +273,7 @@ Read expect(int wanted)
 }
 
 // A number stands alone: a blank, a line end or the end of input comes after it.
-Read endOfNumber()
+static Read endOfNumber()
 {
     int c = nextChar();
     unreadChar(c);
@@ -280,7 +282,7 @@ Read endOfNumber()
 
 // Messages go to standard error. What was written to standard output before goes out first, so
 // that a console log, or a file that holds both streams, keeps the order in which things happened.
-void complain(const char* message)
+static void complain(const char* message)
 {
     fflush(stdout);
     fprintf(stderr, "%s\r\n", message);
@@ -289,7 +291,7 @@ void complain(const char* message)
 // Says what was wrong and drops the rest of the line, however long, without storing it. A line
 // ends with a carriage return (the Enter key of a serial terminal), a newline, or both: the
 // newline of a CR LF pair is then a blank before the next number, and skipped like one.
-Read rejectLine(const char* message)
+static Read rejectLine(const char* message)
 {
     complain(message);
     int c = nextChar();
@@ -303,7 +305,7 @@ Read rejectLine(const char* message)
 // own: -2147483648 to 2147483647 where int has 32 bits, -32768 to 32767 where it has 16. (A
 // function of its own, so that the room for the message is taken from the stack only here, not
 // on every read of the operands.)
-Read rejectOutOfRange()
+static Read rejectOutOfRange()
 {
     char message[64];
     snprintf(message, sizeof message, "Out of range: enter integers from %d to %d", INT_MIN,
@@ -311,7 +313,7 @@ Read rejectOutOfRange()
     return rejectLine(message);
 }
 
-Read readOperands(int* num1, int* num2)
+static Read readOperands(int* num1, int* num2)
 {
     bool inRange1 = false;
     bool inRange2 = false;
@@ -338,7 +340,7 @@ Read readOperands(int* num1, int* num2)
     return Read_Ok;
 }
 
-Read readOperation(Operation* op)
+static Read readOperation(Operation* op)
 {
     int number = 0;
     bool inRange = false;

@@ -71,7 +71,6 @@ set(COURSE_BENCH ON)
 set(COURSE_BENCH_RATIO 0.80)
 # And within 1.40 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
 # through the console alone, printf's work done by hand). The course aims at 1.25: what stands
-# between is the C library's printf (its engine and a call for each byte it writes) and the
-# lesson's reading, a call for each character while this build keeps every function a call of its
-# own for the debugger (-fno-inline).
+# between is the C library's printf (its engine and a call for each byte it writes): the floor
+# writes its digits by hand.
 set(COURSE_BENCH_FLOOR_RATIO 1.40)

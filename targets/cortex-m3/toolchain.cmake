@@ -13,10 +13,10 @@ set(CMAKE_CXX_COMPILER "${COURSE_TOOL_arm-none-eabi-g++}")
 set(_arch -mcpu=cortex-m3 -mthumb)
 list(JOIN _arch " " _arch_flags)
 set(CMAKE_CXX_FLAGS_INIT "${_arch_flags} --specs=picolibcpp.specs -DPICOLIBC_INTEGER_PRINTF_SCANF -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
-# Built for size, as flash is what a small part runs out of first; with debug info, so that gdb
-# still knows every line and variable, and with every function kept as a call of its own
-# (-fno-inline), to stop at and step into: at -Os that costs these programs no flash.
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -fno-inline -g")
+# Built for size, as flash is what a small part runs out of first, with debug info. The compiler
+# may put a small function into its caller here: a debugger steps through the unoptimised twin of
+# each program (debug-<program>, built -O0), where every function is a call of its own.
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -g")
 # picolibc's semihosting system calls, and its start-up code that sets up the C runtime and
 # calls main (crt0-hosted: exit() hands main's status to the emulator). Its linker script lays
 # the image out on the board's memories, which target.cmake gives (COURSE_MEMORIES), the stack

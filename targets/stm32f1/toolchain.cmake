@@ -10,8 +10,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/Require.cmake")
 course_require_packages("${CMAKE_CURRENT_LIST_DIR}")
 set(CMAKE_CXX_COMPILER "${COURSE_TOOL_arm-none-eabi-g++}")
 set(CMAKE_CXX_FLAGS_INIT "-mcpu=cortex-m3 -mthumb --specs=picolibcpp.specs -DPICOLIBC_INTEGER_PRINTF_SCANF -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti")
-# Built for size, with debug info and every function a call of its own, as on the Cortex-M3.
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -fno-inline -g")
+# Built for size, with debug info, as on the Cortex-M3 (a debugger steps through the -O0 twin).
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -g")
 # picolibc's start-up code that calls exit() after main (crt0-hosted: the console sends the end
 # and the status), no system calls (the console drives the USART itself), and its linker script
 # on the chip's memories, which target.cmake gives (COURSE_MEMORIES), the stack at the top of RAM.

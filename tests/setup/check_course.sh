@@ -289,6 +289,13 @@ COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose $(or_
 COURSE="$machine/course/course" run 1 "" "course: usage: ./course run <program> [<target>]
   the programs, in course order: Velmora op-calc
   the targets: $target_list" -- run
+# ./course watch: alone, what to choose from, and a target that is none, before anything is
+# installed or built.
+COURSE="$machine/course/course" run 1 "" "course: usage: ./course watch <program> [<target>...]
+  the programs, in course order: Velmora op-calc
+  the targets: $target_list" -- watch
+COURSE="$machine/course/course" run 1 "" "course: no target 'mars': choose $(or_list "${targets[@]}")" \
+  -- watch op-calc mars
 
 # ./course flash: the board's tools and the tool that writes its flash, a build folder of its own
 # with the plain console and without the tests, the program built, then written by the build's
@@ -452,7 +459,7 @@ COURSE="$machine/course/course" run 1 "" "course: usage: ./course walk <program>
 machine old-cmake "$debian" "$tour_packages"
 run 1 "" "course: CMake 3.18 is too old: the presets need CMake 3.25 or newer (Debian 12's cmake)" \
   CMAKE_VERSION=3.18.4 -- tour
-run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-clang|$(printf 'test-%s|' "${others[@]}")test-sanitize|bench, ./course walks [<target>...], ./course walk <program> [<target>...] [--input <file>], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course codeblocks <program> [<target>], ./course lint [<file>...], ./course install|packages <command>..., or ./course suites)" -- tests
+run 1 "" "course: no command 'tests' (usage: ./course tour|test|test-clang|$(printf 'test-%s|' "${others[@]}")test-sanitize|bench, ./course walks [<target>...], ./course walk <program> [<target>...] [--input <file>], ./course watch <program> [<target>...], ./course run <program> [<target>], ./course flash <program> <board> [<port>], ./course codeblocks <program> [<target>], ./course lint [<file>...], ./course install|packages <command>..., or ./course suites)" -- tests
 
 # The course itself: the programs ./course run lists before anything is built are the ones a
 # build makes (its programs.txt), in the same order.

@@ -38,6 +38,9 @@ def copy_course(source, clone):
         files = [name for name in listed.decode().split("\0") if name]
     except (OSError, subprocess.CalledProcessError):
         files = []
+    if not files:
+        # No git, or a copy that lies in another one's ignored folder (this test's own copy, in a
+        # build folder), of which git lists nothing.
         for top, folders, names in os.walk(source):
             folders[:] = [f for f in folders if f not in (".git", "build", "node_modules")]
             files += [os.path.relpath(os.path.join(top, name), source) for name in names]
@@ -356,7 +359,7 @@ def main():
         # as this one does. (Every browser test again would double the suite's longest part.)
         tests = ["ctest", "--test-dir", os.path.join("build", preset), "-j", "4", "--output-on-failure"]
         run(f"the walk tests of {preset} there", tests + [
-            "-L", "walks", "-E", r"^walks\.any-folder$|\.browser$|^walks\.op-calc\.session\.|^walks\.page-draws-rare-traces$"])
+            "-L", "walks", "-E", r"^walks\.any-folder$|^walks\.watch$|\.browser$|^walks\.op-calc\.session\.|^walks\.page-draws-rare-traces$"])
         with open(os.path.join(clone, "build", preset, "walks.txt"), encoding="utf-8") as file:
             first = (file.read().split() or ["(none)"])[0]
         run(f"the browser test of {first} there",

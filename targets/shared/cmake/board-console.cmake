@@ -26,8 +26,8 @@ set(COURSE_CONSOLE_WRAPPED exit fputs puts fputc putc putchar fwrite fgetc getc 
 
 # One unit, so that the compiler can put the small functions that handle a byte (the driver's
 # send and receive, the console's, the stream's) into the loops that call them, with inlining on
-# (-finline) where a board's build otherwise keeps every function a call of its own for the
-# debugger (-fno-inline): a call or two for every byte would cost more than the work. Nobody
+# (-finline) whatever the build's own flags say: a call or two for every byte would cost more
+# than the work. Nobody
 # steps through the console (the debugger sessions and the memory walks step over it), and it is
 # built without debug information (-g0): the linker drops the functions a program does not call
 # (a wrap of fwrite, say), but their debug information would stay, at address 0, where the code of
