@@ -17,6 +17,10 @@ endif()
 # (gdb must not run a board's image here, even if the connection could not be made), and the
 # course-connect command that makes the connection (targets/shared/host/gdb-connect.py).
 set(COURSE_GDB_BOARD_OPTIONS -ex "set auto-connect-native-target off" -x "${COURSE_SHARED_DIR}/host/gdb-connect.py")
+# And what the target's gdb needs before it connects (COURSE_GDB_SETUP).
+foreach(_setup IN LISTS COURSE_GDB_SETUP)
+  list(APPEND COURSE_GDB_BOARD_OPTIONS -ex "${_setup}")
+endforeach()
 
 # course_gdb_command(<variable> <built program> [CONNECT <command> | REMOTE <host:port>]
 # <gdb arguments...>): the command that runs gdb in batch mode on the program, as a list. On a

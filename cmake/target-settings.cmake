@@ -96,6 +96,11 @@ course_setting(COURSE_GDB_BOARD
   MEANING [=[The command that starts one of its programs halted with a gdb stub on its standard
     input and output, the program after it ("@SOCKET@" for a socket of its own, which
     targets/shared/host/gdb-stub bridges); gdb connects through it (Debugger.cmake).]=])
+course_setting(COURSE_GDB_SETUP
+  DEFAULT [=[None.]=]
+  MEANING [=[gdb commands that every debugger session and memory walk of the target runs before gdb
+    connects through COURSE_GDB_BOARD, one a list item (Windows' file names, and Wine's DLLs read
+    from this machine).]=])
 course_setting(COURSE_GDB_PORT_BOARD
   DEFAULT [=[None: no such tests.]=]
   MEANING [=[The board started halted, its gdb stub waiting on a TCP port of this machine ("<port>"

@@ -542,7 +542,7 @@ function showMapNotes(current, regions, markers) {
   if (layout.libraries.length) note("libraries", `The shared libraries (${layout.libraries.map((l) => l.name).join(", ")}) are loaded when the program starts: each is drawn as one block.`);
   // The target's own words on reading its addresses (the ATmega328P's data at 0x800000 and up).
   for (const [i, text] of (view.trace.target.notes || []).entries()) note(`target-${i}`, text);
-  if (hosted) note("addresses", "These are the addresses of the run that gdb made, which turns the randomisation of the address space off: run outside gdb, the program finds its image, libraries, heap and stack elsewhere each time (the course's docs/walks.md says why).");
+  if (hosted && view.trace.target["randomisation off"] !== false) note("addresses", "These are the addresses of the run that gdb made, which turns the randomisation of the address space off: run outside gdb, the program finds its image, libraries, heap and stack elsewhere each time (the course's docs/walks.md says why).");
   document.getElementById("map-notes").replaceChildren(...notes);
 }
 

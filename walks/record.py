@@ -165,6 +165,7 @@ def start(settings, session):
         raise gdb.GdbError(f"the program did not reach main: {error}") from None
     if not record_steps.alive():
         raise gdb.GdbError("the program ended before main")
+    past_start_up()
     # Standard output unbuffered from main on, so that every write reaches the file at the step
     # that made it.
     try:
@@ -172,6 +173,22 @@ def start(settings, session):
     except gdb.error as error:
         raise gdb.GdbError(f"could not make standard output unbuffered (COURSE_WALK_UNBUFFER: "
                            f"{settings.unbuffer}): {error}") from None
+
+
+def past_start_up():
+    """Where gdb stopped at main's "{", before its frame is set up (a Windows program: the
+    compiler calls the C runtime's start-up, __main, from main's prologue, which gdb steps over
+    only when it knows the program is Windows'), on to main's first line, as on every target."""
+    sal = gdb.selected_frame().find_sal()
+    if sal.symtab is None:
+        return
+    try:
+        with open(sal.symtab.fullname(), encoding="utf-8", errors="replace") as file:
+            text = file.read().splitlines()
+    except OSError:
+        return
+    if 0 < sal.line <= len(text) and text[sal.line - 1].strip() == "{":
+        gdb.execute("next", to_string=True)
 
 
 def process_tree(root):
@@ -370,7 +387,9 @@ def record(settings):
     cut, status = None, None
     try:
         cut = recorder.walk()
-        if cut is None and not watch.ending:
+        # (Through Windows' gdbserver the watch's interruption may end the step as an error of
+        # gdb's, not as a stop: the watch's ending all the same.)
+        if cut is None and not watch.interrupted():
             status = finish_program()
     except KeyboardInterrupt:
         # gdb was interrupted between its commands: by the watch, or from outside (Ctrl+C).
@@ -435,7 +454,8 @@ def record(settings):
         "recorder": walk.recorder_version(),
         "target": {"name": settings.target, "pointer size": int(gdb.parse_and_eval("sizeof(void*)")),
                    "int size": int(gdb.parse_and_eval("sizeof(int)")), "byte order": values.order,
-                   "data address offset": data_address_offset(), "notes": settings.notes},
+                   "data address offset": data_address_offset(), "notes": settings.notes,
+                   "randomisation off": randomisation_off(settings)},
         "build": build(),
         "output note": "Standard output was made unbuffered when main started, so that each "
                        "write shows at the step that made it.",
@@ -457,6 +477,15 @@ def record(settings):
               file=sys.stderr)
     elif cut_text:
         print(f"course-walk: {cut_text}", file=sys.stderr)
+
+
+def randomisation_off(settings):
+    """Whether gdb turned the randomisation of the address space off for this run: where gdb runs
+    the program itself, as it does on this PC. A program that gdb reaches through a stub (a
+    board's, qemu-ppc's, Windows' gdbserver.exe under Wine) is laid out as it would be anyway."""
+    if settings.connect:
+        return False
+    return "on" in gdb.execute("show disable-randomization", to_string=True).split("is")[-1]
 
 
 def build():

@@ -114,6 +114,10 @@ def stack_top(memories_found):
             return {"address": hex(top + 1), "how": f"the top of RAM, the linker's {name} its last byte",
                     "symbol": name}
         return {"address": hex(top), "how": f"the linker's {name}", "symbol": name}
+    base = thread_stack_base()
+    if base:
+        return {"address": hex(base), "how": "the stack's base in the thread's information block "
+                "(Windows' TEB), the top of the stack Windows gave the thread"}
     environ = number("(unsigned long long) *(char ***) &environ")
     if environ:
         size = int(gdb.parse_and_eval("sizeof(void*)"))
@@ -132,6 +136,23 @@ def stack_top(memories_found):
                     "how": "the end of the page that holds the environment's strings"}
     raise gdb.GdbError("cannot tell where the stack ends: no __stack, _estack or __StackTop "
                        "symbol and no environ (is this a program of the course's build?)")
+
+
+def thread_stack_base():
+    """A Windows thread's stack, from the thread's information block (TEB), whose address
+    gdbserver.exe gives on request (qGetTIBAddr): its second pointer, StackBase, is the address
+    just above the stack. None from a stub that cannot tell (a board's, Linux's) or without one."""
+    thread = gdb.selected_thread()
+    if thread is None or not thread.ptid[1]:
+        return None
+    try:
+        said = gdb.execute(f"maint packet qGetTIBAddr:{thread.ptid[1]:x}", to_string=True)
+    except gdb.error:
+        return None  # not a remote target: a program that gdb runs itself
+    match = re.search(r'received: "([0-9a-fA-F]+)"', said)
+    if not match:
+        return None
+    return number(f"(unsigned long long) ((void **) {int(match.group(1), 16):#x})[1]")
 
 
 def memories(setting):

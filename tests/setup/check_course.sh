@@ -167,7 +167,7 @@ for target in "${others[@]}"; do
   fi
 done
 # The targets the cases below use: a board to run on, one that cannot be flashed, one with walks
-# and one without.
+# and one without (where every target has walks, a name that is no target stands in for it).
 board=${flash_boards[0]}
 unflashable=""
 for target in "${others[@]}"; do
@@ -391,8 +391,10 @@ COURSE="$machine/course/course" run 0 "cmake --preset $walker
 cmake --build --preset $walker --target walk-traces --parallel $(share 1)
 cmake --build --preset $walker --target walks --parallel $(share 1)" "" MAKES_BUILDS=yes -- walks "$walker"
 rm -rf "$machine/course/build/$walker"
-COURSE="$machine/course/course" run 1 "" "course: no memory walks on '${no_walks[0]}': choose $(or_list "${walk_targets[@]}")" \
-  -- walks "${no_walks[0]}"
+# (A target without walks, or, where every target has them, a name that is no target's.)
+no_walker=${no_walks[0]:-no-such-target}
+COURSE="$machine/course/course" run 1 "" "course: no memory walks on '$no_walker': choose $(or_list "${walk_targets[@]}")" \
+  -- walks "$no_walker"
 
 # ./course walk: one program's walk, on this PC or the targets named, with the lesson's own
 # input, the file given or standard input where that is a file or a pipe; a build that fails

@@ -12,8 +12,12 @@ one, where the description is the fault):
                          as a fault of the recorder or the description, where it lies
   not the lesson's       a lesson folder that does not hold the program's sources
   a folder in the way    the program's output cannot be written (a file where its folder goes)
-  no board               (a board's build) the board's emulator does not start"""
+  no board               (a board's build) the board's emulator does not start; (Windows) there
+                         is no gdbserver.exe to start the program under Wine
+  no Wine                (Windows) Wine is not installed
+  a broken prefix        (Windows) the build folder's Wine prefix is not there, or half made"""
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -26,6 +30,8 @@ CASES = {
     "not the lesson's": "is not in",
     "a folder in the way": "cannot write",
     "no board": "gdb could not connect to the board",
+    "no Wine": "Wine is not installed",
+    "a broken prefix": "there is no Wine prefix at",
 }
 
 
@@ -73,13 +79,45 @@ def command_for(case, command, work):
         with open(os.path.join(work, "blocked"), "w", encoding="utf-8") as file:
             file.write("a file where the walk's output folder goes\n")
         return replaced(command, "work", os.path.join(work, "blocked"))
+    connect = option(command, "connect")
+    # Windows' programs start under Wine's gdbserver.exe (targets/windows/gdb-server), given the
+    # build folder's Wine prefix and gdbserver.exe's file.
+    head, _, words = connect.partition("| exec ")
+    words = shlex.split(words)
+    wine = next((i for i, word in enumerate(words) if word.endswith("/gdb-server")), None)
+
+    def wine_with(place, value):
+        """The connection with the word `place` after gdb-server (1, the prefix; 2, gdbserver.exe)
+        given instead."""
+        changed = list(words)
+        changed[wine + place] = value
+        return replaced(command, "connect", head + "| exec " + shlex.join(changed))
+
     if case == "no board":
-        connect = option(command, "connect")
         if not connect:
             return None
+        if wine is not None:
+            return wine_with(2, "/no/such/gdbserver.exe")
         # The board's own command, its emulator one that does not exist.
         emulator = next(word for word in connect.split() if "qemu-" in word)
         return replaced(command, "connect", connect.replace(emulator, "'/no/such/qemu-system'"))
+    if wine is None:
+        return None
+    if case == "no Wine":
+        # A PATH with the shell and what the course's scripts use before they start Wine, and no
+        # Wine.
+        tools = os.path.join(work, "no-wine")
+        os.makedirs(tools, exist_ok=True)
+        for tool in ("sh", "dirname"):
+            if not os.path.lexists(os.path.join(tools, tool)):
+                os.symlink(shutil.which(tool), os.path.join(tools, tool))
+        split = command.index("--")
+        return [*command[:split + 1], shutil.which("env"), f"PATH={tools}", *command[split + 1:]]
+    if case == "a broken prefix":
+        # A prefix that Wine began and did not finish: a folder with no registry.
+        prefix = os.path.join(work, "wineprefix")
+        os.makedirs(os.path.join(prefix, "drive_c"), exist_ok=True)
+        return wine_with(1, prefix)
     raise ValueError(case)
 
 
@@ -95,7 +133,7 @@ def main():
     for case, said in CASES.items():
         failing = command_for(case, command, os.path.join(work, case.replace(" ", "-").replace("'", "")))
         if failing is None:
-            print(f"not here: {case} (this target has no board)")
+            print(f"not here: {case} (this target has no board, or it is no Windows)")
             continue
         os.makedirs(os.path.dirname(option(failing, "trace")), exist_ok=True)
         run = subprocess.run(failing, capture_output=True, text=True, check=False, timeout=600)

@@ -258,7 +258,11 @@ def printed_addresses(description):
                     recorded.add(where)
         # A printed pointer is its value, which gdb shows moved by the data address offset.
         offset = w.target["data address offset"]
-        printed = {int(text, 16) + offset for text in re.findall(r"0x[0-9a-fA-F]+", w.output(w.last))}
+        # printf's %p writes hexadecimal: "0x" first in glibc and newlib, and in the Windows C
+        # library as many digits as a pointer has, without it.
+        digits = 2 * w.pointer_size
+        printed = {int(text, 16) + offset for text in re.findall(
+            rf"0x[0-9a-fA-F]+|\b[0-9a-fA-F]{{{digits}}}\b", w.output(w.last))}
         if not printed or not recorded or printed != recorded:
             raise ValueError(f"the program printed {sorted(hex(a) for a in printed)}, gdb "
                              f"recorded {sorted(hex(a) for a in recorded)} for {', '.join(names)}")

@@ -39,7 +39,7 @@ class Connect(gdb.Command):
                 gdb.execute("set logging enabled off")
                 reason = str(error).strip().splitlines()[0] if str(error).strip() else "no reason given"
                 told = [line.strip() for line in open(log.name, encoding="utf-8", errors="replace")
-                        if line.startswith(("gdb-stub:", "qemu-"))]
+                        if line.startswith(("gdb-stub:", "gdb-server:", "qemu-"))]
                 if told:
                     reason += f" ({told[0]})"
                 os.write(2, f"gdb could not connect to the board: {reason}\n".encode())
