@@ -128,6 +128,16 @@ def described(pid):
         return None
 
 
+# How long Wine's server stays after its last program (wine-run starts it with -p30), and a margin.
+WINE_LINGERS = 45
+
+
+def wine_service(text):
+    """Whether a process is Wine's server or one of its services, not a program of the course's."""
+    program = text.split(" ", 1)[0]
+    return re.search(r"wineserver(64)?$", program) is not None or re.search(r"\\windows\\system32\\", text, re.I) is not None
+
+
 def alive_below(pid, leave=()):
     return [text for text in (described(p) for p in descendants(pid) if p not in leave) if text]
 
@@ -307,7 +317,15 @@ def main():
     elif status != 0:
         wrong.append(f"the watch ended at Ctrl-C with status {status}")
     time.sleep(1)
-    left = alive_below(os.getpid(), leave={browser.process.pid, *descendants(browser.process.pid)})
+    browsing = {browser.process.pid, *descendants(browser.process.pid)}
+    left = alive_below(os.getpid(), leave=browsing)
+    # Wine's own server and services (Windows' system32) stay a while after their last program, so
+    # that a batch of walks starts Wine once (wine-run's wineserver -p); they must end by themselves.
+    if left and all(wine_service(text) for text in left):
+        end = time.monotonic() + WINE_LINGERS
+        while left and time.monotonic() < end:
+            time.sleep(0.5)
+            left = alive_below(os.getpid(), leave=browsing)
     if left:
         wrong.append("after Ctrl-C these processes that the watch started still run:\n  " + "\n  ".join(left))
     if not walking:
