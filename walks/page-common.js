@@ -20,6 +20,7 @@ function optimised(t) {
 }
 
 // Which build the walk shows, in a few words (the memory picture's legend names it).
+// eslint-disable-next-line no-unused-vars -- page-memory.js calls it, in the page's one global scope
 function buildWords(t) {
   return optimised(t) ? `an optimised build (${t.build.optimisation}), whose variables may live in registers`
     : "the unoptimised build (-O0) that a debugger shows";

@@ -86,8 +86,11 @@ def quietly():
     # student's "Kurs (ü)") fails to reach Python; Python itself reads them as UTF-8 then.
     if "ANSI_X3.4-1968" in gdb.execute("show host-charset", to_string=True):
         gdb.execute("set host-charset UTF-8")
-    for setting in ("pagination off", "confirm off", "debuginfod enabled off", "print pretty off",
-                    "print elements 200", "print null-stop on"):
+    # No separate debug information (glibc's, libc6-dbg's in /usr/lib/debug): a walk never steps
+    # into the C library (a step that lands there finishes the function), and reading glibc's
+    # came to a third of each walk on this PC. The lesson's program has its own, in its file.
+    for setting in ("pagination off", "confirm off", "debuginfod enabled off", "debug-file-directory",
+                    "print pretty off", "print elements 200", "print null-stop on"):
         try:
             gdb.execute(f"set {setting}")
         except gdb.error:

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""check_console.py <run script> <ctrl-d|ctrl-c>: op-calc at the keyboard, as a student meets it in
-a terminal (a pseudo-terminal here), on this build's target. Nothing is typed before the first
-prompt shows; the menu must come after the operands, the result after the operation, each within
-a few seconds of the Enter key.
-Then, where the second argument is ctrl-d, Ctrl-D, the end of the input, must end the program with
-status 0. (Under Wine, whose console in a terminal has no key for the end of the input, Windows'
-own taking Ctrl-Z and Enter, the argument is ctrl-c.)
+"""check_console.py <run script> [ctrl-d] [ctrl-z] [--at-once]: op-calc at the keyboard, as a
+student meets it in a terminal (a pseudo-terminal here), on this build's target. Nothing is typed
+before the first prompt shows; the menu must come after the operands, the result after the
+operation, each within a few seconds of the Enter key.
+Then each end of the input named must end the program with status 0: ctrl-d, Ctrl-D, as at a
+Linux terminal; ctrl-z, Ctrl+Z then Enter, as at Windows' console (a Windows program's).
+With --at-once the first line is typed the moment the first prompt shows, as a quick student
+types it, and must be shown once (Wine's console, taking the keys late, once echoed it twice).
 On every target, Ctrl-C must end it as it ends a program at a Linux terminal: in the student's
 shell (an interactive bash), the prompt comes back on a line of its own, and $? is 130."""
 import os
@@ -57,10 +58,10 @@ class Terminal:
             return None
         return f"{text.decode()!r} did not show within {WAIT} s {after}"
 
-    def type(self, keys):
-        # A student reads the prompt before typing; under Wine the console takes the keys as a
-        # Windows console does only once the program asks for them.
-        time.sleep(0.5)
+    def type(self, keys, at_once=False):
+        # A student reads the prompt before typing (unless at_once: a quick one does not).
+        if not at_once:
+            time.sleep(0.5)
         self.shown = b""
         os.write(self.fd, keys)
 
@@ -86,29 +87,38 @@ class Terminal:
             pass
 
 
-def converse(terminal):
-    """The session up to a result: None, or what went wrong."""
+def converse(terminal, at_once=False):
+    """The session up to a result: None, or what went wrong. With at_once, the first line is
+    typed as soon as the prompt shows, and must be shown once."""
     steps = ((None, b"Enter your nums: ", "of the start, before anything was typed"),
              (b"7,3\r", b"3) DIV(/)\nEnter your operation: ", "of typing 7,3 and Enter"),
              (b"0\r", b"Result: 10\nEnter your nums: ", "of typing 0 and Enter"))
     for typed, wanted, after in steps:
         if typed:
-            terminal.type(typed)
+            terminal.type(typed, at_once and typed == b"7,3\r")
         problem = terminal.wait_for(wanted, after)
         if problem:
             return problem
+        if at_once and typed == b"7,3\r" and screen(terminal.shown).count(b"7,3") != 1:
+            return (f"7,3, typed as the first prompt showed, was shown "
+                    f"{screen(terminal.shown).count(b'7,3')} times, not once")
     return None
 
 
-def end_of_input(run):
-    """Ctrl-D ends op-calc, with status 0: None, or what went wrong."""
+# Each end of the input: the keys, and what they are called.
+ENDS = {"ctrl-d": (b"\x04", "Ctrl-D"), "ctrl-z": (b"\x1a\r", "Ctrl+Z then Enter")}
+
+
+def end_of_input(run, end, at_once):
+    """The end of the input ends op-calc, with status 0: None, or what went wrong."""
+    keys, name = ENDS[end]
     terminal = Terminal([run, "op-calc"])
-    problem = converse(terminal)
+    problem = converse(terminal, at_once)
     if not problem:
-        terminal.type(b"\x04")
+        terminal.type(keys)
         status = terminal.status()
         if status != 0:
-            problem = f"Ctrl-D did not end op-calc with status 0 (status {status})"
+            problem = f"{name} did not end op-calc with status 0 (status {status})"
     if problem:
         print("what the terminal showed last:", screen(terminal.shown).decode(errors="replace"), sep="\n")
     terminal.end()
@@ -141,13 +151,15 @@ def interrupted(run):
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in ("ctrl-d", "ctrl-c"):
-        sys.exit("usage: check_console.py <run script> <ctrl-d|ctrl-c>")
+    words = sys.argv[2:]
+    if len(sys.argv) < 2 or any(word not in (*ENDS, "--at-once") for word in words):
+        sys.exit("usage: check_console.py <run script> [ctrl-d] [ctrl-z] [--at-once]")
     run = sys.argv[1]
+    at_once = "--at-once" in words
     problems = []
-    if sys.argv[2] == "ctrl-d":
-        problem = end_of_input(run)
-        print(problem or "op-calc answered at the keyboard, and Ctrl-D ended it with status 0")
+    for end in (word for word in words if word in ENDS):
+        problem = end_of_input(run, end, at_once)
+        print(problem or f"op-calc answered at the keyboard, and {ENDS[end][1]} ended it with status 0")
         if problem:
             problems.append(problem)
     problem = interrupted(run)

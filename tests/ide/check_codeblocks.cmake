@@ -42,6 +42,22 @@ if(WORK MATCHES "'")
   return()
 endif()
 
+# In a path with a letter outside ASCII (a course in "Kurs (ü)"), Code::Blocks 20.03 builds right
+# but cannot follow the files: it compiles every unit again on each Build, and warns that it
+# cannot resolve libSensor.a, its program's external dependency (the lesson's README says so). The
+# project is then built in a scratch folder of an ASCII path, as a student's would be, so that what
+# Code::Blocks does there is still held to everything below.
+string(REGEX MATCH "[^ -~]" beyond_ascii "${WORK}")
+if(beyond_ascii)
+  string(SHA1 key "${WORK}")
+  set(tmp "$ENV{TMPDIR}")
+  if(NOT tmp OR NOT IS_DIRECTORY "${tmp}")
+    set(tmp /tmp)
+  endif()
+  message(STATUS "Code::Blocks cannot follow the files of a project in ${WORK} (a letter outside "
+    "ASCII): it is built in ${tmp}/course-codeblocks-${key} instead")
+  set(WORK "${tmp}/course-codeblocks-${key}")
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/home/.config/codeblocks")
 configure_file("${CONFIG}" "${WORK}/home/.config/codeblocks/default.conf" COPYONLY)
@@ -49,7 +65,8 @@ file(COPY "${folder}/" DESTINATION "${WORK}/project" PATTERN "build" EXCLUDE
   PATTERN "bin" EXCLUDE PATTERN "obj" EXCLUDE)
 
 # build(<target>): Code::Blocks builds <target> of the project as a student's Build does (not a
-# rebuild); what it printed and logged is in the variable log afterwards.
+# rebuild); what it printed and logged is in the variable log afterwards, and the variable
+# rebuilt is TRUE where a crash had it built again from nothing.
 function(build target)
   # No limit of its own: the test's one limit is the suite's (a Code::Blocks that waits for
   # something nobody answers is stopped there, with its Xvfb). Code::Blocks 20.03 itself crashes
@@ -90,6 +107,11 @@ function(build target)
   endif()
   set(log "${crashed}${log}" PARENT_SCOPE)
   set(summary "${summary}" PARENT_SCOPE)
+  if(crashed)
+    set(rebuilt TRUE PARENT_SCOPE)
+  else()
+    set(rebuilt FALSE PARENT_SCOPE)
+  endif()
 endfunction()
 
 # What each unit includes, from the compiler with the project's include folders: touching a
@@ -139,14 +161,38 @@ foreach(touched "" ${headers} ${compiled_units})
   elseif(touched)
     set(expected "${touched}")
   endif()
-  if(touched)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1.1)
-    file(TOUCH "${WORK}/project/${touched}")
+  # A build that crashed and was made again from nothing compiled every unit, which says nothing
+  # of what the edit alone compiles: the edit is made again on the project now built, up to twice.
+  foreach(edit 1 2 3)
+    if(touched)
+      execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1.1)
+      file(TOUCH "${WORK}/project/${touched}")
+    endif()
+    build(Debug)
+    if(NOT rebuilt)
+      break()
+    endif()
+    message(STATUS "the edit of ${touched} is made again: Code::Blocks crashed and built Debug from nothing")
+  endforeach()
+  if(rebuilt)
+    message(FATAL_ERROR "Code::Blocks crashed at each of three builds after an edit of ${touched}:\n${log}")
   endif()
-  build(Debug)
-  string(REGEX MATCHALL " -c [^ \n]+" compiled "${log}")
-  list(TRANSFORM compiled REPLACE "^ -c ${WORK}/project/" "")
-  # (A unit that a crashed attempt had started compiling is compiled again by the second.)
+  # Each unit as Code::Blocks names it to the compiler: in double quotes where its path holds a
+  # blank, the whole path; then relative to the project (the folder's path taken literally, not as
+  # a pattern: it may hold brackets).
+  string(REGEX MATCHALL " -c (\"[^\"\n]+\"|[^ \n]+)" compiled "${log}")
+  list(TRANSFORM compiled REPLACE "^ -c \"?" "")
+  list(TRANSFORM compiled REPLACE "\"$" "")
+  set(relative "")
+  foreach(unit IN LISTS compiled)
+    string(FIND "${unit}" "${WORK}/project/" at)
+    if(at EQUAL 0)
+      string(LENGTH "${WORK}/project/" length)
+      string(SUBSTRING "${unit}" ${length} -1 unit)
+    endif()
+    list(APPEND relative "${unit}")
+  endforeach()
+  set(compiled "${relative}")
   list(REMOVE_DUPLICATES compiled)
   list(SORT compiled)
   list(SORT expected)

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # lint.sh [--only <language>] [<file>...]: lints the course's files, each with the linter of its
-# language, all Debian packages:
+# language, each from its ecosystem's own packages:
 #   shell       shellcheck (its checks as they are: no .shellcheckrc, a file says in a comment
-#               where it departs and why)
-#   python      pyflakes3
-#   cmake       cmake-lint, of cmake-format (tests/lint/cmake-lint.py says what departs and why)
+#               where it departs and why), Debian's
+#   python      pyflakes3, Debian's
+#   cmake       cmake-lint, of Debian's cmake-format (tests/lint/cmake-lint.py says what departs
+#               and why)
 #   javascript  eslint, its recommended checks (tests/lint/eslint.json; no .eslintignore: every
-#               file named is linted)
+#               file named is linted), from npm at the version tests/walks/package-lock.json
+#               pins, in build/node (./course installs it there), so that the JavaScript is
+#               linted the same under Debian's Node.js and any other
 # A file's language is its name's (.sh, .py, .cmake, CMakeLists.txt, .js), or for a name without
 # a dot its first line's interpreter (#!/bin/sh, #!/usr/bin/env python3). Without files: every
 # file of the course (git's, or without git every file but the build folders'); --only keeps one
 # language. Each finding is shown as its linter says it; the status is 0 only when every linter
-# found nothing, and a linter that is missing ends it, with one line that names its package.
+# found nothing; a linter that is missing ends it, with one line that names its package, and one
+# that could not run (its own error, not a finding: a module missing, a configuration it cannot
+# read) says so, with its error.
 # (./course lint [<file>...] installs the linters and runs this; the tests lint.<language> of the
 # default suite run it on every file.)
 set -euo pipefail
@@ -82,30 +87,42 @@ for file in "${files[@]}"; do
 done
 
 status=0
-# lint <language> <program> <package> <command...>: the command on the language's files.
+# lint <language> <program> <where it comes from> <command...>: the command on the language's
+# files. A linter's status 1 is what it found, shown above; any other is a linter that could not
+# run (eslint's 2, a program that crashed), and its error is said again on the last line.
 lint() {
-  local kind=$1 program=$2 package=$3
+  local kind=$1 program=$2 from=$3
   shift 3
   [[ -z $only || $only == "$kind" ]] || return 0
   local -a chosen=()
   mapfile -t chosen < <(printf '%s' "${of[$kind]:-}")
   ((${#chosen[@]})) || return 0
   if ! command -v "$program" >/dev/null 2>&1; then
-    echo "lint: $program is missing: it comes with the Debian package $package" >&2
+    echo "lint: ${program##*/} is missing: it comes $from" >&2
     exit 1
   fi
-  if "$@" "${chosen[@]}"; then
-    echo "lint: $kind: ${#chosen[@]} files, nothing found ($program)"
+  local errors said=0 error
+  errors=$(mktemp)
+  "$@" "${chosen[@]}" 2> >(tee "$errors" >&2) || said=$?
+  # (tee has written all it was given once the linter's side of the pipe is closed and read.)
+  wait $! 2>/dev/null || true
+  error=$(grep -m1 '^Error' "$errors" || grep -m1 -v '^[[:space:]]*$' "$errors" || true)
+  rm -f "$errors"
+  if ((said == 0)); then
+    echo "lint: $kind: ${#chosen[@]} files, nothing found (${program##*/})"
+  elif ((said == 1)); then
+    echo "lint: $kind: ${program##*/} found the above in the ${#chosen[@]} files" >&2
+    status=1
   else
-    echo "lint: $kind: $program found the above in the ${#chosen[@]} files" >&2
+    echo "lint: $kind: ${program##*/} could not run (status $said): ${error:-it said nothing}" >&2
     status=1
   fi
 }
-lint shell shellcheck shellcheck shellcheck --
-lint python pyflakes3 pyflakes3 pyflakes3
-lint cmake cmake-lint cmake-format cmake-lint --suppress-decorations --config-files="$root/tests/lint/cmake-lint.py"
-# Debian's eslint finds its own modules in /usr/share/nodejs, where Debian's Node.js looks
-# already; a Node.js from elsewhere (NodeSource's) is told so.
-NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" \
-  lint javascript eslint eslint eslint --no-eslintrc --no-ignore --config "$root/tests/lint/eslint.json" --
+lint shell shellcheck "with the Debian package shellcheck" shellcheck --
+lint python pyflakes3 "with the Debian package pyflakes3" pyflakes3
+lint cmake cmake-lint "with the Debian package cmake-format" \
+  cmake-lint --suppress-decorations --config-files="$root/tests/lint/cmake-lint.py"
+eslint=$root/build/node/node_modules/.bin/eslint
+lint javascript "$eslint" "from npm: ./course lint installs it into build/node" \
+  "$eslint" --no-eslintrc --no-ignore --config "$root/tests/lint/eslint.json" --
 exit "$status"

@@ -35,7 +35,16 @@ stand_in apt-get 'echo "${THROUGH_SUDO:+sudo }apt-get $*" >>"$WORK/log"
 [[ $1 == install ]] || exit 0
 for p; do [[ " ${UNAVAILABLE:-} " != *" $p "* ]] || { echo "E: Unable to locate package $p" >&2; exit 100; }; done
 for p; do [[ $p == -* || $p == install ]] || { echo "$p" >>"$WORK/installed"; echo "Unpacking $p ..."; echo "debconf: delaying package configuration" >&2; }; done'
-stand_in dpkg-query 'grep -qx -- "${@: -1}" "$WORK/installed" && echo "install ok installed" || exit 1'
+# dpkg-query -W -f=<format> <packages...>: the line of each installed package, as the format
+# "${Package} ${Status}" gives it; each call is counted in $WORK/queries.
+stand_in dpkg-query 'echo "dpkg-query $*" >>"$WORK/queries"
+status=0
+for p; do
+  [[ $p != -* ]] || continue
+  if grep -qx -- "$p" "$WORK/installed"; then echo "$p install ok installed"
+  else echo "dpkg-query: no packages found matching $p" >&2; status=1; fi
+done
+exit "$status"'
 stand_in sudo '[[ $1 != -v ]] || echo "sudo -v" >>"$WORK/log"
 [[ -z ${REFUSE:-} ]] || { echo "sudo: 3 incorrect password attempts" >&2; exit 1; }
 [[ $1 != -v ]] || exit 0
@@ -44,8 +53,9 @@ stand_in id 'echo "${USER_ID:-0}"'
 stand_in node 'exit 0'
 stand_in npm 'echo "npm $*" >>"$WORK/log"
 [[ -z ${NPM_FAILS:-} ]] || { echo "npm ERR! network request failed"; exit 1; }
-mkdir -p build/node/node_modules/playwright-core
-: >build/node/node_modules/playwright-core/package.json'
+mkdir -p build/node/node_modules/playwright-core build/node/node_modules/eslint
+: >build/node/node_modules/playwright-core/package.json
+: >build/node/node_modules/eslint/package.json'
 stand_in cmake '[[ $1 != -P ]] || exec "$REAL_CMAKE" "$@"
 [[ $1 != --version ]] || { echo "cmake version ${CMAKE_VERSION:-3.25.1}"; exit 0; }
 [[ -f CMakePresets.json ]] || { echo "CMake Error: Could not read presets from $PWD" >&2; exit 1; }
@@ -86,10 +96,14 @@ machine() {
 # On the current machine; the log and standard error must be exactly these, and standard output
 # too when $stdout is set (for that run only), with each time it reports ("2.3 s") as "N s". With
 # $side_by_side set (for that run only), the log's lines are compared in sorted order, as
-# commands run side by side come in any order. Standard input is $input, or /dev/null.
+# commands run side by side come in any order. Standard input is $input, or /dev/null. It starts
+# in the folder of the course's script, as a student at its root does, or in $from (for that run
+# only). Each run
+# asks the package database at most once (each question took a noticeable part of a second).
 stdout="unset"
 side_by_side=""
 input=/dev/null
+from=""
 run() {
   local status=$1 log=$2 stderr=$3 got=0 problems=() ran
   shift 3
@@ -97,8 +111,12 @@ run() {
   while [[ $1 != -- ]]; do environment+=("$1"); shift; done
   shift
   : >"$machine/log"
-  env -i PATH="$machine/bin:$work/tools" WORK="$machine" REAL_CMAKE="$real_cmake" "${environment[@]}" \
-    bash "${COURSE:-$root/course}" "$@" <"$input" >"$machine/stdout" 2>"$machine/stderr" || got=$?
+  : >"$machine/queries"
+  local course=${COURSE:-$root/course}
+  (cd "${from:-$(dirname "$course")}" &&
+    env -i PATH="$machine/bin:$work/tools" WORK="$machine" REAL_CMAKE="$real_cmake" "${environment[@]}" \
+      bash "$course" "$@") <"$input" >"$machine/stdout" 2>"$machine/stderr" || got=$?
+  from=
   [[ $got == "$status" ]] || problems+=("its exit status was $got, not $status")
   ran=$(cat "$machine/log")
   if [[ -n $side_by_side ]]; then
@@ -108,6 +126,8 @@ run() {
   fi
   [[ $ran == "$log" ]] ||
     problems+=("it ran:" "$(cat "$machine/log")" "instead of:" "$log")
+  (($(wc -l <"$machine/queries") <= 1)) ||
+    problems+=("it asked the package database more than once:" "$(cat "$machine/queries")")
   [[ $(cat "$machine/stderr") == "$stderr" ]] ||
     problems+=("it said:" "$(cat "$machine/stderr")" "instead of:" "$stderr")
   if [[ $stdout != unset ]]; then
@@ -315,13 +335,13 @@ COURSE="$machine/course/course" run 0 "$npm_ci
 cmake --workflow --preset test" "" -- test
 COURSE="$machine/course/course" run 0 "cmake --workflow --preset test-sanitize" "" -- test-sanitize
 rm -rf "$machine/course/build"
-no_npm="course: npm could not install playwright-core: skipped: the memory walks' pages opened in a browser"
+no_npm="course: npm could not install playwright-core and eslint: skipped: the memory walks' pages opened in a browser, and the JavaScript files' lint"
 COURSE="$machine/course/course" run 0 "$npm_ci
 cmake --workflow --preset test" "npm ERR! network request failed
 $no_npm
 $no_npm" NPM_FAILS=yes -- test
 COURSE="$machine/course/course" run 1 "$npm_ci" "npm ERR! network request failed
-course: npm could not install playwright-core, which CI's browser tests need" NPM_FAILS=yes CI=true -- test
+course: npm could not install playwright-core and eslint, which CI's browser tests and lint need" NPM_FAILS=yes CI=true -- test
 
 # ./course walks: every target with walks, or the targets named, configured and walked side by
 # side (each build with its share of the cores), then their pages; then where the pages are.
@@ -411,6 +431,23 @@ side_by_side=yes
 # (The first of them has no build folder since the case above: it is configured first.)
 COURSE="$machine/course/course" run 0 "$({ echo "cmake --preset $walker -DBUILD_TESTING=OFF"; walk_steps "$walker"; walk_steps default; } | sed "s/--parallel $(share 1)/--parallel $(share 2)/")" "" \
   MAKES_BUILDS=yes -- walk op-calc "$walker" default
+# From a lesson's folder, or from outside the course, the page's path is said as the student
+# reaches it from there.
+mkdir -p "$machine/course/Lesson (2) & it's/Sources"
+stdout="course: the walk of op-calc on default is in ../../build/default/walks/op-calc.html
+course: walked in N s"
+from="$machine/course/Lesson (2) & it's/Sources"
+COURSE="$machine/course/course" run 0 "$(walk_steps default)" "" -- walk op-calc
+stdout="course: the walk of op-calc on default is in $machine/course/build/default/walks/op-calc.html
+course: walked in N s"
+from=$machine
+COURSE="$machine/course/course" run 0 "$(walk_steps default)" "" -- walk op-calc
+stdout="course: walking through the memory lessons on default
+course: the memory walks are in ../build/default/walks/: open ../build/default/walks/index.html in a browser
+course: 1 target(s) walked in N s"
+from="$machine/course/Lesson (2) & it's"
+COURSE="$machine/course/course" run 0 "cmake --build --preset default --target walk-traces --parallel $(share 1)
+cmake --build --preset default --target walks --parallel $(share 1)" "" MAKES_BUILDS=yes -- walks default
 COURSE="$machine/course/course" run 1 "" "course: no memory walk of 'nothing': the walks are op-calc " \
   -- walk nothing
 COURSE="$machine/course/course" run 1 "" "course: no memory walks on 'mars': choose $(or_list "${walk_targets[@]}")" \

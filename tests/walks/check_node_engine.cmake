@@ -1,22 +1,51 @@
-# The packages that the lock file pins (playwright-core, axe-core) must run on the oldest Node.js a
-# student's machine installs: Debian 12's nodejs, 18. A machine with a newer node (NodeSource's,
-# as on some CI machines) runs the browser tests with any version, so only this check sees a pin
-# that a student's Debian would refuse ("Playwright requires Node.js 20 or higher").
+# Every package that the lock file pins (playwright-core, axe-core, eslint and what eslint takes
+# with it) must run on the oldest Node.js a student's machine installs: Debian 12's nodejs, 18. A
+# machine with a newer node (NodeSource's, as on some CI machines) runs them with any version, so
+# only this check sees a pin that a student's Debian would refuse ("Playwright requires Node.js 20
+# or higher"). A package's range is read by its major versions: each of its alternatives (a || b)
+# is ">= N", "^N" or "*", and one of them must take 18.
 #   cmake -DLOCK=<package-lock.json> -P check_node_engine.cmake
 cmake_minimum_required(VERSION 3.20)
 set(oldest 18)
 file(READ "${LOCK}" lock)
-foreach(package IN ITEMS playwright-core axe-core)
+foreach(package IN ITEMS playwright-core axe-core eslint)
   string(JSON engine ERROR_VARIABLE error GET "${lock}" packages "node_modules/${package}" engines node)
   if(error)
     message(FATAL_ERROR "${LOCK} says no Node.js version for ${package}: ${error}")
   endif()
-  if(NOT engine MATCHES "^>= *([0-9]+)$")
-    message(FATAL_ERROR "${LOCK}: ${package} asks for Node.js \"${engine}\", which this check cannot read")
-  endif()
-  if(CMAKE_MATCH_1 GREATER oldest)
-    message(FATAL_ERROR "${LOCK}: ${package} asks for Node.js ${engine}, but Debian 12 has Node.js ${oldest}: "
-      "pin a ${package} that runs on ${oldest} in tests/walks/package.json and run npm install --package-lock-only")
-  endif()
-  message(STATUS "${package} asks for Node.js ${engine}: Debian 12's ${oldest} runs it")
 endforeach()
+string(JSON count LENGTH "${lock}" packages)
+math(EXPR last "${count} - 1")
+set(checked 0)
+foreach(index RANGE ${last})
+  string(JSON package MEMBER "${lock}" packages ${index})
+  string(JSON engine ERROR_VARIABLE none GET "${lock}" packages "${package}" engines node)
+  if(none OR package STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE "node_modules/" "" name "${package}")
+  string(REPLACE "||" ";" alternatives "${engine}")
+  set(runs FALSE)
+  foreach(alternative IN LISTS alternatives)
+    string(STRIP "${alternative}" alternative)
+    if(alternative STREQUAL "*")
+      set(runs TRUE)
+    elseif(alternative MATCHES "^>= *([0-9]+)([.][0-9x]+)*$")
+      if(NOT CMAKE_MATCH_1 GREATER oldest)
+        set(runs TRUE)
+      endif()
+    elseif(alternative MATCHES "^\\^([0-9]+)([.][0-9x]+)*$")
+      if(CMAKE_MATCH_1 EQUAL oldest)
+        set(runs TRUE)
+      endif()
+    else()
+      message(FATAL_ERROR "${LOCK}: ${name} asks for Node.js \"${engine}\", which this check cannot read")
+    endif()
+  endforeach()
+  if(NOT runs)
+    message(FATAL_ERROR "${LOCK}: ${name} asks for Node.js ${engine}, but Debian 12 has Node.js ${oldest}: "
+      "pin a version that runs on ${oldest} in tests/walks/package.json and run npm install --package-lock-only")
+  endif()
+  math(EXPR checked "${checked} + 1")
+endforeach()
+message(STATUS "the ${checked} packages that ask for a Node.js version all run on Debian 12's ${oldest}")
