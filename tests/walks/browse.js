@@ -34,45 +34,12 @@ const fs = require("fs");
 const path = require("path");
 const url = require("url");
 
-function skip(reason) {
-  if (process.env.CI === "true") {
-    console.error(`browse.js: ${reason} (CI must run every test)`);
-    process.exit(1);
-  }
-  console.log(`skipped: ${reason}`);
-  process.exit(0);
-}
-
-function findOnPath(names) {
-  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of names) {
-      const candidate = path.join(folder, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
-
 const [pagePath, planPath, screenshotPath, ...options] = process.argv.slice(2);
 if (!screenshotPath || options.some((o) => o !== "--one-size")) {
   console.error("usage: browse.js <page.html> <plan.json> <screenshot.png> [--one-size]");
   process.exit(2);
 }
-let chromium;
-let axePath;
-try {
-  ({ chromium } = require("playwright-core"));
-  axePath = require.resolve("axe-core/axe.min.js");
-} catch {
-  skip("playwright-core or axe-core is not installed (./course test installs them into build/node: see tests/walks/CMakeLists.txt)");
-}
-const browserPath = process.env.COURSE_CHROMIUM || findOnPath(["chromium", "chromium-browser"]);
-if (!browserPath) skip("chromium is missing (the Debian package chromium): no page was opened");
+const { axePath, launch } = require("./chromium.js").browserTools("browse.js", { axe: true });
 
 const plan = JSON.parse(fs.readFileSync(planPath, "utf8"));
 const audit = fs.readFileSync(path.join(__dirname, "page-audit.js"), "utf8");
@@ -194,15 +161,7 @@ async function tabOrder(page, where) {
 }
 
 async function main() {
-  const root = typeof process.getuid === "function" && process.getuid() === 0;
-  const browser = await chromium.launch({
-    executablePath: browserPath,
-    headless: true,
-    // Chromium will not start as root inside its sandbox; for everyone else it keeps it.
-    chromiumSandbox: !root,
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync"],
-  });
+  const browser = await launch();
   const errors = [];
   let targets = 0;
   let axeFaults = 0;

@@ -6,33 +6,8 @@
 // Says "skipped:" and why without playwright-core or Chromium (in CI, a failure).
 /* eslint-env node, browser */
 "use strict";
-const fs = require("fs");
 const path = require("path");
 const url = require("url");
-
-function skip(reason) {
-  if (process.env.CI === "true") {
-    console.error(`page-speed.js: ${reason} (CI must run every test)`);
-    process.exit(1);
-  }
-  console.log(`skipped: ${reason}`);
-  process.exit(0);
-}
-
-function findOnPath(names) {
-  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of names) {
-      const candidate = path.join(folder, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
 
 const [smallPath, bigPath, stepsText] = process.argv.slice(2);
 const steps = Number(stepsText);
@@ -40,14 +15,7 @@ if (!bigPath || !(steps > 0)) {
   console.error("usage: page-speed.js <small.html> <big.html> <steps>");
   process.exit(2);
 }
-let chromium;
-try {
-  ({ chromium } = require("playwright-core"));
-} catch {
-  skip("playwright-core is not installed (./course test installs it into build/node: see tests/walks/CMakeLists.txt)");
-}
-const browserPath = process.env.COURSE_CHROMIUM || findOnPath(["chromium", "chromium-browser"]);
-if (!browserPath) skip("chromium is missing (the Debian package chromium): no page was opened");
+const { launch } = require("./chromium.js").browserTools("page-speed.js");
 
 // How long the page takes to load and then to take `steps` steps, each until it shows the step.
 async function timed(browser, file) {
@@ -73,13 +41,7 @@ async function timed(browser, file) {
 }
 
 async function main() {
-  const root = typeof process.getuid === "function" && process.getuid() === 0;
-  const browser = await chromium.launch({
-    executablePath: browserPath,
-    headless: true,
-    chromiumSandbox: !root,
-    args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
+  const browser = await launch();
   let status = 0;
   try {
     const small = await timed(browser, smallPath);

@@ -15,48 +15,16 @@
 // Chromium it says "skipped:" and why (in CI, where everything is installed, that is a failure).
 /* eslint-env node, browser */
 "use strict";
-const fs = require("fs");
 const path = require("path");
 const readline = require("readline");
 const url = require("url");
-
-function skip(reason) {
-  if (process.env.CI === "true") {
-    console.error(`watch-page.js: ${reason} (CI must run every test)`);
-    process.exit(1);
-  }
-  console.log(`skipped: ${reason}`);
-  process.exit(0);
-}
-
-function findOnPath(names) {
-  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of names) {
-      const candidate = path.join(folder, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
 
 const [pagePath, shots] = process.argv.slice(2);
 if (!shots) {
   console.error("usage: watch-page.js <page.html or its http:// address> <screenshots folder>");
   process.exit(2);
 }
-let chromium;
-try {
-  ({ chromium } = require("playwright-core"));
-} catch {
-  skip("playwright-core is not installed (./course test installs it into build/node: see tests/walks/CMakeLists.txt)");
-}
-const browserPath = process.env.COURSE_CHROMIUM || findOnPath(["chromium", "chromium-browser"]);
-if (!browserPath) skip("chromium is missing (the Debian package chromium): no page was opened");
+const { launch } = require("./chromium.js").browserTools("watch-page.js");
 
 const LIMIT = 60000;
 const errors = [];
@@ -93,7 +61,7 @@ async function waitFor(page, condition) {
 }
 
 async function main() {
-  const browser = await chromium.launch({ executablePath: browserPath, args: ["--no-sandbox"] });
+  const browser = await launch();
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   page.on("pageerror", (error) => errors.push(String(error)));
   page.on("console", (message) => {
