@@ -290,7 +290,7 @@ function drawMap(current) {
   const notes = document.getElementById("map-notes");
   if (!view.trace["address map"] || !current.stack.length) {
     box.replaceChildren();
-    notes.replaceChildren(...[current.stack.length ? "" : current.ended === "cut" ? "The walk was cut: the program was stopped, and has no stack any more." : "The program has ended: it has no stack any more.",
+    notes.replaceChildren(...[current.stack.length ? "" : current.ended === "cut" ? "The walk was cut: the program was stopped, and has no stack any more." : current.ended === "connection lost" ? "gdb lost the program: it shows no stack any more." : "The program has ended: it has no stack any more.",
       ...(view.trace.target.notes || [])].filter(Boolean).map((text) => element("p", { class: "note" }, text)));
     return;
   }

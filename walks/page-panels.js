@@ -17,7 +17,7 @@ function fileAt(t, index) {
 // How the walk ended, at its last step: the program's end, or the cut and why.
 function endWords(t, last) {
   if (last.ended === "signal") return `${diedWords(t, last)}: that line never finished.`;
-  if (last.ended === "cut") return `The walk stops here, before the program's end. ${t.cut}`;
+  if (last.ended === "cut" || last.ended === "connection lost") return `The walk stops here, before the program's end. ${t.cut}`;
   return last["exit status"] === null ? "The program has ended." : `The program has ended with exit status ${last["exit status"]}.`;
 }
 
@@ -73,7 +73,8 @@ function showSource() {
     const line = list.querySelector(`li[data-line="${ran.line}"]`);
     if (line) {
       line.classList.add(current.unfinished ? "unfinished" : "ran");
-      line.title = current.unfinished ? "The program never finished this line" : "This line has just run";
+      line.title = !current.unfinished ? "This line has just run"
+        : current.ended === "connection lost" ? "gdb lost the program in this line" : "The program never finished this line";
     }
   }
   const where = document.getElementById("where");
@@ -89,6 +90,7 @@ function showSource() {
       ? `${diedWords(t, current)}.`
       : current.ended === "cut"
         ? "The walk was cut here: the program was stopped before its end."
+        : current.ended === "connection lost" ? "The walk ends here: gdb lost the program before its end."
         : `The program has ended: main returned${current["exit status"] === null ? "" : `, exit status ${current["exit status"]}`}.`));
   }
 }
@@ -116,7 +118,8 @@ function showStack() {
   }));
   if (current.stack.length === 0) {
     list.replaceChildren(element("li", {}, current.ended === "signal" ? `(no frame: the program died of ${t.signal.name})`
-      : current.ended === "cut" ? "(no frame: the walk was cut, and the program stopped)" : "(no frame: main has returned)"));
+      : current.ended === "cut" ? "(no frame: the walk was cut, and the program stopped)"
+        : current.ended === "connection lost" ? "(no frame: gdb lost the program)" : "(no frame: main has returned)"));
   }
   else if (cutShort(current)) list.append(element("li", { class: "unseen" }, "(its callers, which gdb cannot see at this line)"));
 }
@@ -228,7 +231,8 @@ function showTable() {
     const none = element("tr", { class: "none" });
     none.append(element("td", { colspan: 5 }, current.stack.length
       ? "none at this step: no function on the stack has variables of its own, and the lesson has no globals"
-      : "none: the program has ended, and its variables with it"));
+      : current.ended === "connection lost" ? "none: gdb lost the program, and its variables with it"
+        : "none: the program has ended, and its variables with it"));
     rows.push(none);
   }
   table.replaceChildren(...rows);
@@ -282,6 +286,11 @@ function statementAt(lines, line) {
 
 // "Line 12 ran (...)" or "Lines 27-28 ran (...)": the whole statement, a long one shortened (a
 // call to its name, "snprintf(...)"); `verb` what it did ("ran", "did not finish").
+// What became of the line that the program stood in at the end of a walk that stopped in it.
+function unfinishedVerb(current) {
+  return current.ended === "connection lost" ? "was never seen to finish" : "did not finish";
+}
+
 function ranWords(statement, verb) {
   const { first, last, text } = statement;
   let shown = text;
@@ -351,7 +360,7 @@ function storyOf(t, index) {
   }
   // (A line that the program never finished, at the last step, where it died or hung in it.)
   const ran = current.unfinished || ranLine(t, index);
-  const opening = ran ? ranWords(statementAt(sourceOf(t, ran.file).split("\n"), ran.line), current.unfinished ? "did not finish" : "ran") : "The last step ran";
+  const opening = ran ? ranWords(statementAt(sourceOf(t, ran.file).split("\n"), ran.line), current.unfinished ? unfinishedVerb(current) : "ran") : "The last step ran";
   const changes = [];
   // The variables shown, and those whose block the line has ended (a loop's counter after its
   // last test), which are no longer shown: what the line did to them is said all the same.

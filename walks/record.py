@@ -332,10 +332,48 @@ def ending_sentence(ending):
     if ending["how"] == "signal":
         meaning = f" ({ending['meaning']})" if ending["meaning"] else ""
         return f"the program died of {ending['signal']}{meaning} at {at}: that line never finished"
+    if ending["how"] == "lost":
+        if not ending["reached"]:
+            return f"the program was lost at {at}, with no word from gdb of its end"
+        return f"the connection to the program was lost at {at}: did {ending['reached']} end?"
     if ending["seconds"] == Watch.RUNNING:
         return f"{at} did not finish within {ending['seconds']} s: a loop that never ends?"
     return (f"{at} did not finish within {ending['seconds']} s, and the program used no "
             "processor time meanwhile: does it wait for something that never comes?")
+
+
+def left_how(steps):
+    """Once gdb has no program any more and neither the walk's watch nor main's return ended it:
+    how it went, as an ending (Watch.ending's form), or None while gdb still has it or it has
+    ended by itself ($_exitcode). A program killed from outside (by the kernel, or kill -9) has
+    died of that signal ($_exitsignal); one that gdb lost with no word of its end (a board's
+    emulator, Wine or a bridge gone, the remote connection closed) was lost: never a return."""
+    if record_steps.alive() or gdb.convenience_variable("_exitcode") is not None:
+        return None
+    where = None
+    if steps:
+        last = steps[-1]
+        where = {"file": last["file"], "line": last["line"], "function": last["stack"][0]["function"]}
+    number = gdb.convenience_variable("_exitsignal")
+    if number is not None:
+        try:
+            name = signal.Signals(int(number)).name
+            meaning = signal.strsignal(int(number))
+        except ValueError:
+            name, meaning = f"SIG{int(number)}", None
+        return {"how": "signal", "signal": name, "meaning": meaning, "where": where}
+    return {"how": "lost", "where": where, "reached": reached()}
+
+
+def reached():
+    """What gdb reaches the program through, as the target names it ($course_board, which the
+    debugger's options set: a board, an emulator, Wine's gdbserver.exe), or None where gdb runs
+    the program itself."""
+    name = gdb.convenience_variable("course_board")
+    try:
+        return name.string() if name is not None else None
+    except gdb.error:
+        return None
 
 
 def finish_program():
@@ -395,19 +433,24 @@ def record(settings):
         # gdb was interrupted between its commands: by the watch, or from outside (Ctrl+C).
         if not watch.interrupted():
             raise gdb.GdbError("the walk was interrupted") from None
-    except gdb.error:
-        if not watch.ending:
+    except (gdb.error, gdb.GdbError):
+        # (The watch ended the program, and on a board the emulator: gdb has lost it. Or the
+        # connection to the program was lost in the middle of a step's reading: that step is
+        # not recorded, and the walk ends at the one before.)
+        if not watch.ending and not left_how(recorder.steps):
             raise
-        # (The watch ended the program, and on a board the emulator: gdb has lost it.)
     finally:
         watch.stop()
-    ending = watch.ending
+    # (A program that gdb no longer has, though main never returned: how it went.)
+    ending = watch.ending or (left_how(recorder.steps) if not recorder.ends.main_returned else None)
     if ending and not ending["where"] and recorder.steps:
         # Where the watch had to end the program outright: the line of the last step, which the
         # program began and never finished.
         last = recorder.steps[-1]
         ending["where"] = {"file": last["file"], "line": last["line"],
                            "function": last["stack"][0]["function"]}
+    if ending and ending["how"] == "lost" and not recorder.steps:
+        raise gdb.GdbError(f"{ending_sentence(ending)} (before the walk's first step)")
     unfinished = {}
     if ending:
         cut = None
@@ -420,7 +463,7 @@ def record(settings):
         ended = "signal"
         cut_text = None
     elif ending:
-        ended = "cut"
+        ended = "connection lost" if ending["how"] == "lost" else "cut"
         sentence = ending_sentence(ending)
         cut_text = f"{sentence[0].upper()}{sentence[1:]}"
     elif cut is None:

@@ -212,16 +212,17 @@ def screenshot_step(description, walk_):
 
 def unfinished(trace):
     """Where the program of a walk stopped in the middle of a line, in one line ("the program died
-    of SIGSEGV at line 11 of main.cpp"), or None where it ran to its end (or to a walk's most
-    steps)."""
+    of SIGSEGV at line 11 of main.cpp"), or where gdb lost it, or None where it ran to its end (or
+    to a walk's most steps)."""
     last = trace["steps"][-1]
     where = last.get("unfinished")
     at = f" at line {where['line']} of {where['file']}" if where else ""
     if last["ended"] == "signal":
         meaning = f" ({trace['signal']['meaning']})" if trace["signal"]["meaning"] else ""
         return f"the program died of {trace['signal']['name']}{meaning}{at}"
-    if where:
-        # (The line that did not finish, and for how long: the cut's sentence.)
+    if where or last["ended"] == "connection lost":
+        # (The line that did not finish, and for how long, or where gdb lost the program: the
+        # cut's sentence.)
         return trace["cut"][0].lower() + trace["cut"][1:]
     return None
 

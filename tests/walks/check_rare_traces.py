@@ -6,7 +6,8 @@ laptop's size (its page-audit.js holds the page to the trace at every step):
   - a walk cut before the program's end: its first half, then the last step of a cut walk (no
     exit status, the cut's sentence, which the page must show and tell at that step); the same
     where the program died of a signal in the middle of that line, or did not finish it in
-    time (the page says so, and never that the line ran or main returned);
+    time, or where gdb lost the program there, its connection closed (the page says so, and never
+    that the line ran or main returned);
   - on a board, memories named in several words (a target's COURSE_MEMORIES may name them so):
     each name on the lines the map's margin needs, none over another or outside the map;
   - markup in what the program read and wrote and in its source ("<!--<script>", "</script>",
@@ -29,7 +30,8 @@ LONG_NAMES = ["program memory in flash", "working and I/O registers", "static RA
 def cut(trace, plan, keep, how="cut"):
     """The trace and the plan as a walk cut after `keep` steps would be, as record.py cuts one:
     where the walk holds no more steps (how "cut"), where the program died of SIGSEGV in the
-    line of the step `keep` - 1 ("signal") or did not finish it in time ("stuck")."""
+    line of the step `keep` - 1 ("signal") or did not finish it in time ("stuck"), or where gdb
+    lost it there (a board's emulator gone: "lost")."""
     trace = json.loads(json.dumps(trace))
     steps = trace["steps"][:keep]
     last = steps[-1]
@@ -45,6 +47,10 @@ def cut(trace, plan, keep, how="cut"):
     if how == "stuck":
         trace["cut"] = (f"Line {last['line']} of {last['file']} in {function}() did not finish "
                         "within 5 s: a loop that never ends?")
+    if how == "lost":
+        end["ended"] = "connection lost"
+        trace["cut"] = (f"The connection to the program was lost at line {last['line']} of {last['file']} "
+                        f"in {function}(): did the board end?")
     if how == "signal":
         end["ended"] = "signal"
         trace["cut"] = None
@@ -143,7 +149,8 @@ def main():
         if departures:
             sys.exit(f"check_rare_traces.py: the {name} trace does not follow walks/trace.schema.json: {departures[0]}")
     for how, what in (("signal", "a program that died of SIGSEGV in a line"),
-                      ("stuck", "a line that did not finish in time")):
+                      ("stuck", "a line that did not finish in time"),
+                      ("lost", "a program that gdb lost in a line (its connection closed)")):
         print(f"{what}:")
         fixture, fixture_plan = cut(trace, plan, (len(trace["steps"]) - 1) // 2, how)
         departures = check_walk.follows_schema(fixture)

@@ -598,10 +598,16 @@ function storyTold(t, index) {
   }
   if (current.ended === "main returned" && !story.includes(`exit status ${current["exit status"]}`)) problems.push(`the story does not give the program's exit status ${current["exit status"]}: ${JSON.stringify(story)}`);
   if (current.ended === "cut" && (!story.includes(t.cut) || /has ended/.test(story))) problems.push(`the walk was cut here, and the story does not say so: ${JSON.stringify(story)}`);
+  if (current.ended === "connection lost") {
+    const ended = document.getElementById("ended")?.textContent || "";
+    if (!story.includes(t.cut) || /has ended|main\(\) returned/.test(story)) problems.push(`gdb lost the program here, and the story does not say so: ${JSON.stringify(story)}`);
+    if (!ended.includes("gdb lost the program") || /returned|has ended/.test(ended)) problems.push(`gdb lost the program here, and the source's last words say otherwise: ${JSON.stringify(ended)}`);
+  }
   if (current.ended === "signal" && (!story.includes(`died of ${t.signal.name}`) || !story.includes(`line ${current.unfinished.line} of`) || /returned|has ended/.test(story))) {
     problems.push(`the program died of ${t.signal.name} at line ${current.unfinished.line}, and the story does not say so: ${JSON.stringify(story)}`);
   }
-  if (current.unfinished && !story.startsWith(`Line ${current.unfinished.line} did not finish`)) problems.push(`line ${current.unfinished.line} never finished, and the story does not say so: ${JSON.stringify(story)}`);
+  const unfinished = current.ended === "connection lost" ? "was never seen to finish" : "did not finish";
+  if (current.unfinished && !story.startsWith(`Line ${current.unfinished.line} ${unfinished}`)) problems.push(`line ${current.unfinished.line} ${unfinished}, and the story does not say so: ${JSON.stringify(story)}`);
   for (const e of current.entered) {
     for (const a of e.arguments) {
       if (!story.includes(`${a.name} = ${a.value}`)) problems.push(`the story does not give ${e.function}()'s argument ${a.name} = ${a.value}`);
