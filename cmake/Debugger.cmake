@@ -16,7 +16,14 @@ endif()
 # What gdb is given before it connects to a board: never the program on this machine instead
 # (gdb must not run a board's image here, even if the connection could not be made), and the
 # course-connect command that makes the connection (targets/shared/host/gdb-connect.py).
-set(COURSE_GDB_BOARD_OPTIONS -ex "set auto-connect-native-target off" -x "${COURSE_SHARED_DIR}/host/gdb-connect.py")
+# What gdb reaches through COURSE_GDB_BOARD, by the name its lines give it (COURSE_GDB_BOARD_NAME):
+# "gdb could not connect to the board", "... to Wine's gdbserver.exe".
+set(COURSE_GDB_REACHED "the board")
+if(COURSE_GDB_BOARD_NAME)
+  set(COURSE_GDB_REACHED "${COURSE_GDB_BOARD_NAME}")
+endif()
+set(COURSE_GDB_BOARD_OPTIONS -ex "set auto-connect-native-target off" -ex "set \$course_board = \"${COURSE_GDB_REACHED}\""
+  -x "${COURSE_SHARED_DIR}/host/gdb-connect.py")
 # And what the target's gdb needs before it connects (COURSE_GDB_SETUP).
 foreach(_setup IN LISTS COURSE_GDB_SETUP)
   list(APPEND COURSE_GDB_BOARD_OPTIONS -ex "${_setup}")

@@ -96,6 +96,11 @@ course_setting(COURSE_GDB_BOARD
   MEANING [=[The command that starts one of its programs halted with a gdb stub on its standard
     input and output, the program after it ("@SOCKET@" for a socket of its own, which
     targets/shared/host/gdb-stub bridges); gdb connects through it (Debugger.cmake).]=])
+course_setting(COURSE_GDB_BOARD_NAME
+  DEFAULT [=["the board".]=]
+  MEANING [=[What gdb reaches through COURSE_GDB_BOARD, as the debugger's and the walks' lines name it
+    ("gdb could not connect to <it>", "did <it> end?"): an emulator that is no board, or Wine's
+    gdbserver.exe.]=])
 course_setting(COURSE_GDB_SETUP
   DEFAULT [=[None.]=]
   MEANING [=[gdb commands that every debugger session and memory walk of the target runs before gdb

@@ -142,7 +142,7 @@ def record(options, gdb, fail):
             fail(told[-1])
         connection = [line for line in said if line.startswith("gdb could not connect")]
         if connection:
-            fail(f"{connection[-1]}: see that the emulator runs the program "
+            fail(f"{connection[-1]}: see that {options.program} runs on {options.target_name} "
                  f"(the target's tests, or ./course run {options.program} <target>)")
         reasons = [line.strip() for line in said if "rror" in line]
         fail(f"gdb recorded no walk ({reasons[-1] if reasons else f'gdb ended with status {run.returncode}'}): "

@@ -29,6 +29,8 @@ set(COURSE_NEWLINE CRLF)
 set(COURSE_GDB "${COURSE_TOOL_gdb-multiarch}")
 set(COURSE_GDB_BOARD sh "${COURSE_TARGET_DIR}/gdb-server" "${CMAKE_BINARY_DIR}/wineprefix"
   /usr/share/win64/gdbserver.exe)
+# (No board and no emulator: what gdb's lines name.)
+set(COURSE_GDB_BOARD_NAME "Wine's gdbserver.exe")
 # What gdb needs before it connects: Windows' file names, and Wine's DLLs from this machine.
 set(COURSE_GDB_SETUP "source ${COURSE_TARGET_DIR}/gdb-wine.py")
 

@@ -20,6 +20,7 @@ import os
 import shlex
 import shutil
 import subprocess
+import re
 import sys
 
 CASES = {
@@ -29,7 +30,8 @@ CASES = {
     "a fault of the walk's": "the recorder failed at record_steps.py:",
     "not the lesson's": "is not in",
     "a folder in the way": "cannot write",
-    "no board": "gdb could not connect to the board",
+    # (To what the target names, in the debugger's options: its board, emulator or gdbserver.exe.)
+    "no board": "gdb could not connect to {board}: ",
     "no Wine": "Wine is not installed",
     "a broken prefix": "there is no Wine prefix at",
 }
@@ -37,6 +39,16 @@ CASES = {
 
 def option(command, name):
     return next(word.split("=", 1)[1] for word in command if word.startswith(f"--{name}="))
+
+
+def reached(command):
+    """What gdb reaches the program through, as the target names it: the value that the
+    debugger's options give $course_board (None where gdb runs the program itself)."""
+    for word in command:
+        found = re.fullmatch(r'set \$course_board = "(.*)"', word)
+        if found:
+            return found.group(1)
+    return None
 
 
 def replaced(command, name, value):
@@ -136,6 +148,7 @@ def main():
             print(f"not here: {case} (this target has no board, or it is no Windows)")
             continue
         os.makedirs(os.path.dirname(option(failing, "trace")), exist_ok=True)
+        said = said.format(board=reached(failing))
         run = subprocess.run(failing, capture_output=True, text=True, check=False, timeout=600)
         lines = run.stderr.splitlines()
         problems = []

@@ -1,4 +1,5 @@
-# course-connect <gdb command>: connects gdb to a board (its "target remote | ..." command), for
+# course-connect <gdb command>: connects gdb to a board (its "target remote | ..." command; or an
+# emulator, or Wine's gdbserver.exe, by the name $course_board gives it), for
 # the debugger sessions and the memory walks. Loaded with gdb -x before the session's own commands.
 #
 # A board on a loaded machine may take seconds to answer; gdb's own limit for an answer is two.
@@ -42,10 +43,17 @@ class Connect(gdb.Command):
                         if line.startswith(("gdb-stub:", "gdb-server:", "qemu-"))]
                 if told:
                     reason += f" ({told[0]})"
-                os.write(2, f"gdb could not connect to the board: {reason}\n".encode())
+                os.write(2, f"gdb could not connect to {reached()}: {reason}\n".encode())
                 gdb.execute("quit 1")
             gdb.execute("set logging enabled off")
         halted_at_end()
+
+
+def reached():
+    """What gdb connects to, by the name the target gives it ($course_board, which the course's
+    options for gdb set from COURSE_GDB_BOARD_NAME): "the board" unless it names another."""
+    name = gdb.convenience_variable("course_board")
+    return name.string() if name is not None else "the board"
 
 
 def halted_at_end():
