@@ -8,8 +8,8 @@ standard streams are its program's). Asked for port 0, it takes a free one and s
 standard error ("Listening on port N"): no port is chosen beforehand that another session could
 take first. It listens on 127.0.0.1, the loopback address, which only this machine reaches, and
 takes one connection (--once), this script's. Then this script passes the bytes on between gdb's
-pipe and that port until either side ends, as targets/shared/host/gdb-stub.py does for a board
-(whose last words with gdb are used here too), and stops Wine's side at once: nothing is left
+pipe and that port until either side ends, through the copy loop that targets/shared/host/gdb-stub.py
+uses for a board (targets/shared/host/bridge.py), and stops Wine's side at once: nothing is left
 running.
 
 Wine runs gdbserver through wine-run, beside this file, as it runs every program of the course:
@@ -22,10 +22,8 @@ COURSE_GDB_STUB_OUTPUT names (or to gdb's standard error), as on a board, read b
 of gdbserver's is passed on to gdb, so that what the program wrote before it stopped is there
 when gdb sees the stop."""
 import fcntl
-import importlib.util
 import os
 import re
-import selectors
 import shutil
 import signal
 import socket
@@ -37,18 +35,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 HOST = os.path.join(os.path.dirname(HERE), "shared", "host")
 sys.path.insert(0, HOST)
 # pylint: disable=wrong-import-position
-import emulator  # noqa: E402  (targets/shared/host)
+import bridge  # noqa: E402  (targets/shared/host)
+import emulator  # noqa: E402
 
-
-def load_gdb_stub():
-    """targets/shared/host/gdb-stub.py, whose name is no module's name."""
-    spec = importlib.util.spec_from_file_location("gdb_stub", os.path.join(HOST, "gdb-stub.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-gdb_stub = load_gdb_stub()
 
 # How long Wine may take to start gdbserver on a loaded machine (the first start of a session
 # starts Wine's services too).
@@ -69,9 +58,11 @@ def fail(message):
     sys.exit(1)
 
 
-class Streams:
+class Streams(bridge.Side):
     """The program's standard output and gdbserver's standard error (the program's too), each on
-    a pipe: read() takes in what they hold now and writes the program's part to `file`."""
+    a pipe: take_in() takes in what they hold now and writes the program's part to `file`; beside
+    the copying between gdb and gdbserver (bridge.py), before each answer of gdbserver's goes to
+    gdb."""
 
     def __init__(self, server, file):
         self.output = server.stdout.fileno()
@@ -83,7 +74,18 @@ class Streams:
         self.heard = b""  # gdbserver's own words, for a failure's line
         self.open = {self.output, self.errors}
 
-    def read(self, only=None, heard=False):
+    def descriptors(self):
+        return list(self.open)
+
+    def to_gdb(self, data):
+        self.take_in()  # what the program wrote before it stopped, first
+        return data
+
+    def read(self, descriptor):
+        self.take_in(descriptor)
+        return descriptor in self.open  # (closed: Wine's side has ended)
+
+    def take_in(self, only=None, heard=False):
         for fd in [only] if only is not None else list(self.open):
             while fd in self.open:
                 try:
@@ -135,7 +137,7 @@ def port_of(server, streams):
     deadline = time.monotonic() + START_LIMIT
     while True:
         # Until gdbserver listens, the program has not run: what is said is Wine's or gdbserver's.
-        streams.read(streams.errors, heard=True)
+        streams.take_in(streams.errors, heard=True)
         found = LISTENING.search(streams.heard)
         if found:
             return int(found.group(1))
@@ -149,34 +151,6 @@ def port_of(server, streams):
         if time.monotonic() > deadline:
             fail(f"gdbserver.exe did not listen within {START_LIMIT} s")
         time.sleep(0.02)
-
-
-def relay(stub, streams):
-    """gdb's pipe to gdbserver and back, until one of them closes; the program's streams read
-    before each answer of gdbserver's is passed on."""
-    selector = selectors.DefaultSelector()
-    selector.register(0, selectors.EVENT_READ)
-    selector.register(stub, selectors.EVENT_READ)
-    for fd in streams.open:
-        selector.register(fd, selectors.EVENT_READ)
-    while True:
-        for key, _ in selector.select():
-            if key.fileobj == 0:
-                data = os.read(0, 65536)
-                if not data:
-                    return
-                stub.sendall(data)
-            elif key.fileobj == stub:
-                data = stub.recv(65536)
-                streams.read()  # what the program wrote before it stopped, first
-                if not data:
-                    gdb_stub.hear_out_gdb()
-                    return
-                os.write(1, data)
-            else:
-                streams.read(key.fileobj)
-                if key.fileobj not in streams.open:
-                    selector.unregister(key.fileobj)  # Wine's side has ended
 
 
 def start_wine_server(prefix, environment):
@@ -292,10 +266,10 @@ def main():
             fail(f"cannot reach gdbserver.exe on port {port}: {error.strerror}")
         stub.settimeout(None)
         try:
-            relay(stub, streams)
+            bridge.relay(stub, streams)
         except (BrokenPipeError, ConnectionResetError):
             pass
-        streams.read()
+        streams.take_in()
     except Stopped as signalled:
         ended_by = signalled.args[0]
     finally:

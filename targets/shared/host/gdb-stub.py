@@ -15,7 +15,8 @@ chosen beforehand may be taken by another before the emulator binds it. A socket
 this session's own has neither trouble, and no other user can reach it.
 
 So this script starts the emulator with its stub on such a socket, connects to it, and passes
-the bytes on between gdb's pipe and the socket, both ways, until either side ends. Then it stops
+the bytes on between gdb's pipe and the socket, both ways, until either side ends (bridge.py
+beside it, whose copy loop targets/windows/gdb-server.py shares). Then it stops
 the emulator at once: nothing is left running. The folder goes as soon as the connection is
 made, so that nothing is left lying about either. The program's own standard output and error
 go to gdb's standard error (gdb's pipe is this script's standard output), and its standard input
@@ -33,7 +34,6 @@ gdb sees the step, the line is read empty before each answer of the stub is pass
 emulator writes a byte to the line as the program sends it, before it stops.
 """
 import os
-import selectors
 import shutil
 import signal
 import socket
@@ -43,14 +43,13 @@ import tempfile
 import threading
 import time
 
-import emulator  # beside this file, in targets/shared/host
+import bridge  # beside this file, in targets/shared/host
+import emulator
 import framed_runner
 
 PLACE = "@SOCKET@"
 # How long the emulator may take to open its socket on a loaded machine.
 START_LIMIT = 60
-# How long gdb may still talk once the emulator has gone (hear_out_gdb).
-GDB_LAST_WORDS = 5
 
 
 def fail(message):
@@ -77,58 +76,6 @@ def connect(path, board, name):
         time.sleep(0.02)
 
 
-def relay(stub, line=None):
-    """gdb's pipe to the stub and back, until one of them closes; with a framed console's `line`,
-    that line too."""
-    selector = selectors.DefaultSelector()
-    selector.register(0, selectors.EVENT_READ)
-    selector.register(stub, selectors.EVENT_READ)
-    if line is not None:
-        selector.register(line.output, selectors.EVENT_READ)
-    protocol = Protocol()
-    while True:
-        for key, _ in selector.select():
-            if key.fileobj == 0:
-                data = os.read(0, 65536)
-                if not data:
-                    return
-                protocol.from_gdb(data)
-                stub.sendall(data)
-            elif key.fileobj == stub:
-                data = stub.recv(65536)
-                if not data:
-                    hear_out_gdb()
-                    return
-                if line is not None:
-                    line.read()  # what the program wrote before it stopped, first
-                if line is not None and line.ended:
-                    # gdb has been or is about to be told that the program has ended: of what
-                    # the stub says now only its acknowledgements still concern gdb.
-                    data = bytes(b for b in data if b in b"+-")
-                protocol.from_stub(data)
-                os.write(1, data)
-            else:
-                line.read()
-                if line.closed:
-                    selector.unregister(line.output)  # the emulator has gone
-            if line is not None and line.ended and not line.told and not protocol.awaiting_ack:
-                line.told = True
-                os.write(1, line.exit_packet())
-
-
-def hear_out_gdb():
-    """Once the emulator has closed its stub, what gdb still sends, until gdb closes its pipe or
-    for GDB_LAST_WORDS seconds: the emulator's last packet is often "the program has exited", and
-    gdb acknowledges it before it reads it. A pipe closed before that write fails it, and gdb
-    then takes the target for lost, not for ended, and knows no exit status."""
-    deadline = time.monotonic() + GDB_LAST_WORDS
-    selector = selectors.DefaultSelector()
-    selector.register(0, selectors.EVENT_READ)
-    while (left := deadline - time.monotonic()) > 0:
-        if selector.select(left) and not os.read(0, 65536):
-            return
-
-
 class Protocol:
     """How far gdb's remote protocol stands, as far as telling gdb of the program's end needs it:
     gdb takes a packet only once the stub has acknowledged ("+") the packet gdb sent last,
@@ -149,9 +96,12 @@ class Protocol:
             self.awaiting_ack = False
 
 
-class FramedLine:
+class FramedLine(bridge.Side):
     """The runner's end of a framed console's serial line (framed_runner.py): the program's
-    output and errors into one file, the input after the board's ACK, the end and its status."""
+    output and errors into one file, the input after the board's ACK, the end and its status,
+    beside the copying between gdb and the emulator's stub (bridge.py): the line read empty
+    before each answer of the stub goes to gdb, and, once the board has said that the program
+    has ended, gdb told so."""
 
     def __init__(self, board, output, given):
         self.board = board
@@ -165,8 +115,36 @@ class FramedLine:
         self.status = None
         self.told = False
         self.closed = False
+        self.protocol = Protocol()
 
-    def read(self):
+    def descriptors(self):
+        return [self.output]
+
+    def from_gdb(self, data):
+        self.protocol.from_gdb(data)
+
+    def to_gdb(self, data):
+        if not data:
+            return data
+        self.take_in()  # what the program wrote before it stopped, first
+        if self.ended:
+            # gdb has been or is about to be told that the program has ended: of what the stub
+            # says now only its acknowledgements still concern gdb.
+            data = bytes(b for b in data if b in b"+-")
+        self.protocol.from_stub(data)
+        return data
+
+    def read(self, descriptor):
+        self.take_in()
+        return not self.closed  # (closed: the emulator has gone)
+
+    def own_words(self):
+        if self.ended and not self.told and not self.protocol.awaiting_ack:
+            self.told = True
+            return self.exit_packet()
+        return b""
+
+    def take_in(self):
         """Everything the line holds now, decoded."""
         while not self.ended and not self.closed:
             try:
@@ -258,7 +236,7 @@ def main():
         # and removed now, nothing is left of it even if this script is killed outright.
         shutil.rmtree(folder, ignore_errors=True)
         try:
-            relay(stub, line)
+            bridge.relay(stub, line)
         except (BrokenPipeError, ConnectionResetError):
             pass
     except Stopped as signalled:
