@@ -8,10 +8,12 @@ line and what gdb reached the program through, and walk.py unfinished says it wi
 ./course walk then ends. Each case ends one of them at once (lose_program.py, loaded into gdb
 before the recorder), while a line runs or where gdb has just stopped the program:
 
-  the emulator ends while a line runs     everything the bridge started is killed
-  the emulator ends at a stop             the same, as gdb reads the program at a stop
-  the bridge ends while a line runs       gdb's own child, the bridge, is killed
-  the program is killed while a line runs (this PC: gdb runs the program itself)"""
+  what the bridge started ends while a line runs  everything the bridge started is killed (the
+                                                  board's emulator; Wine's gdbserver.exe and the
+                                                  program)
+  what the bridge started ends at a stop          the same, as gdb reads the program at a stop
+  the bridge ends while a line runs               gdb's own child, the bridge, is killed
+  the program is killed while a line runs         (this PC: gdb runs the program itself)"""
 import json
 import os
 import shutil
@@ -26,8 +28,8 @@ import check_walk  # noqa: E402
 
 # (what, "run" or "stop", the nth time, whom lose_program.py ends, on a target with a bridge)
 CASES = [
-    ("the emulator ends while a line runs", "run", 8, "emulator", True),
-    ("the emulator ends at a stop", "stop", 6, "emulator", True),
+    ("what the bridge started ends while a line runs", "run", 8, "emulator", True),
+    ("what the bridge started ends at a stop", "stop", 6, "emulator", True),
     ("the bridge ends while a line runs", "run", 8, "bridge", True),
     ("the program is killed while a line runs", "run", 8, "program", False),
 ]
