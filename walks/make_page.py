@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""make_page.py <page.html> <trace.json> <lesson name> [<builds folder> [<target>...]]: writes a
+"""make_page.py [--lesson-folder=<folder>] <page.html> <trace.json> <lesson name> [<builds folder>
+[<target>...]]: writes a
 lesson's memory walk as one self-contained HTML page: page.html beside this script with its style
 (page.css), its scripts (SCRIPTS, below) and the traces put in. The trace given comes first; with
 <builds folder> (the folder of the course's build folders, build/), every trace of the same
@@ -8,7 +9,12 @@ its tests' walk, <builds folder>/*/tests/walks/<program>/<program>.json) comes a
 each target, in
 the order of the targets given (the course's, which the build passes on), other build folders
 after them, so that the page switches between targets. The page needs nothing but itself: no
-server, no network."""
+server, no network.
+
+With --lesson-folder (the lesson's folder, as the build gives it), a page whose walk was recorded
+from another version of the lesson's source than the one there now says so in one line, and how
+to record it again: ./course walk remakes the pages of the targets it was not given from their
+own walks, which an edit since has left behind."""
 import glob
 import html
 import json
@@ -98,7 +104,30 @@ def embedded(data):
     return re.sub("[<>&\u2028\u2029]", lambda match: ESCAPED[match.group(0)], text)
 
 
-def page(traces, lesson):
+def stale_line(trace, folder, own, builds):
+    """The page's line for a walk recorded from another version of the lesson's source than the
+    one in `folder` now (the files that differ named), or "" where it is the same or `folder` is
+    not given."""
+    if not folder:
+        return ""
+    changed = []
+    for name, text in trace["sources"].items():
+        try:
+            now = read(os.path.join(folder, name))
+        except OSError:
+            now = None
+        if now != text:
+            changed.append(name)
+    if not changed:
+        return ""
+    # (The build folder the walk lies in, build/<target>/..., names the target to walk it on.)
+    where = os.path.relpath(os.path.abspath(own), os.path.abspath(builds)).split(os.sep) if builds else []
+    target = f" {where[0]}" if len(where) > 1 and where[0] != os.pardir else ""
+    return (f"This walk was recorded from an earlier version of {' and '.join(sorted(changed))}: "
+            f"./course walk {trace['program']}{target} records it again.")
+
+
+def page(traces, lesson, stale=""):
     # Every trace walked the same input (traces_of leaves out the others): it is put in once, for
     # all of them (page-common.js hands it back to each), as an input may be megabytes long.
     data = {"program": traces[0]["program"], "lesson": lesson,
@@ -121,19 +150,26 @@ def page(traces, lesson):
         watch = json.dumps({"file": f"{data['program']}.watch.js"}).replace("<", "\\u003c")
         scripts.insert(0, f'<script id="walk-watch" type="application/json">{watch}</script>')
     parts = {"TITLE": html.escape(f"Memory walk: {data['program']}"), "STYLE": read(os.path.join(HERE, "page.css")),
-             "SCRIPTS": "\n".join(scripts), "DATA": text}
+             "SCRIPTS": "\n".join(scripts), "DATA": text,
+             "STALE": f'<p id="stale-walk" role="note">{html.escape(stale)}</p>' if stale else ""}
     # One pass, so that nothing put in (a trace's text) is taken for another placeholder.
-    return re.sub(r"@(TITLE|STYLE|SCRIPTS|DATA)@", lambda match: parts[match.group(1)],
+    return re.sub(r"@(TITLE|STYLE|SCRIPTS|DATA|STALE)@", lambda match: parts[match.group(1)],
                   read(os.path.join(HERE, "page.html")))
 
 
 def main():
-    if len(sys.argv) < 4:
-        sys.exit("usage: make_page.py <page.html> <trace.json> <lesson name> [<builds folder> [<target>...]]")
-    out, own, lesson = sys.argv[1:4]
-    builds = sys.argv[4] if len(sys.argv) > 4 else None
+    arguments = sys.argv[1:]
+    folder = None
+    if arguments and arguments[0].startswith("--lesson-folder="):
+        folder = arguments.pop(0).split("=", 1)[1]
+    if len(arguments) < 3:
+        sys.exit("usage: make_page.py [--lesson-folder=<folder>] <page.html> <trace.json> <lesson name> "
+                 "[<builds folder> [<target>...]]")
+    out, own, lesson = arguments[:3]
+    builds = arguments[3] if len(arguments) > 3 else None
     try:
-        text = page(traces_of(own, builds, sys.argv[5:]), lesson)
+        traces = traces_of(own, builds, arguments[4:])
+        text = page(traces, lesson, stale_line(traces[0], folder, own, builds))
     except (OSError, ValueError, KeyError) as error:
         sys.exit(f"make_page.py: {own}: no page: {error}")
     walk.write_whole(out, text)

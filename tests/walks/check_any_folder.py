@@ -8,7 +8,8 @@ and the first lesson's page passes the browser's.
 
 With --edits (this PC's build), ./course walk there too, as a student uses it after an edit: a
 changed value shows in the new walk, a change that does not compile ends with the compiler's own
-error (file:line:column) and status 1 and leaves no old page, op-calc walks a session given
+error (file:line:column) and status 1 and leaves no old page, a page not walked again after an
+edit walked on another target says that its walk is of an earlier source, op-calc walks a session given
 as a file (--input) and as standard input, and a lesson that dies of a signal ends its walk at
 the line, in one line, with status 1. How long a walk after an edit took is printed.
 
@@ -136,6 +137,15 @@ def edits(run, clone):
         name = trace_of(clone, other, "var-address")["target"]["name"]
         run.holds(f"this PC's page of the edit offers {name}'s walk of it too",
                   name in targets_on_page(page))
+        # Another edit walked there alone: this PC's page, made again from its own walk, says that
+        # its walk is of the source before it.
+        with open(source, "w", encoding="utf-8") as file:
+            file.write(original.replace("char num = 25;", "char num = 43;"))
+        run(f"./course walk var-address {other} after another edit", ["./course", "walk", "var-address", other])
+        with open(page, encoding="utf-8") as file:
+            run.holds("this PC's page, not walked again, says that its walk is of an earlier main.cpp",
+                      "This walk was recorded from an earlier version of main.cpp: ./course walk "
+                      "var-address default records it again." in file.read())
     index = os.path.join(clone, "build", "default", "walks", "index.html")
     with open(source, "w", encoding="utf-8") as file:
         file.write(original.replace("char num = 25;", "char num = 42"))

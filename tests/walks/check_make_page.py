@@ -3,7 +3,9 @@
 other build folders recorded, made by the walks target or by their tests, one a target, and
 leaves out (saying so) a trace that an older recorder made, one of another version of the
 lesson's source, one of another input (its steps are of another run), or one being written now: built from copies of a real trace in made-up build
-folders."""
+folders. And a page whose own walk was recorded from another version of the source than the
+lesson's folder holds now says so in one line, naming the file and the command that walks it
+again; one whose source is the folder's says nothing of it."""
 import json
 import os
 import re
@@ -47,6 +49,20 @@ def main():
             sys.exit(f"check_make_page.py: make_page.py failed: {run.stderr.strip()}")
         with open(page, encoding="utf-8") as file:
             html = file.read()
+        stale = {}
+        for case, edit in (("as walked", ""), ("edited since", "// an edit\n")):
+            folder = os.path.join(builds, case, "lesson")
+            for name, text in own["sources"].items():
+                os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as file:
+                    file.write(text + edit)
+            made = subprocess.run([sys.executable, "-B", make_page, f"--lesson-folder={folder}", page, mine,
+                                   "lesson", builds], capture_output=True, text=True, check=False)
+            if made.returncode != 0:
+                sys.exit(f"check_make_page.py: make_page.py failed: {made.stderr.strip()}")
+            with open(page, encoding="utf-8") as file:
+                found = re.findall(r'<p id="stale-walk"[^>]*>([^<]*)</p>', file.read())
+            stale[case] = found
     data = re.search(r'<script id="walk-data"[^>]*>(.*?)</script>', html, re.S)
     if not data:
         sys.exit("check_make_page.py: the page holds no walk data")
@@ -61,6 +77,13 @@ def main():
         wrong.append(f"make_page.py did not say it left out the trace of another version: {run.stderr!r}")
     if other_input not in run.stderr or "another input" not in run.stderr:
         wrong.append(f"make_page.py did not say it left out the walk of another input: {run.stderr!r}")
+    files = " and ".join(sorted(own["sources"]))
+    line = (f"This walk was recorded from an earlier version of {files}: ./course walk {program} mine "
+            "records it again.")
+    if stale["edited since"] != [line]:
+        wrong.append(f"the page of a walk of the source before an edit says {stale['edited since']}, not {[line]}")
+    if stale["as walked"]:
+        wrong.append(f"the page of a walk of the source as it is says {stale['as walked']}")
     if wrong:
         sys.exit("check_make_page.py: " + "; ".join(wrong))
     print(f"the page takes in {len(names) - 1} other targets and leaves out the old, the edited, "

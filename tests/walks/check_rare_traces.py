@@ -10,6 +10,7 @@ laptop's size (its page-audit.js holds the page to the trace at every step):
     that the line ran or main returned);
   - on a board, memories named in several words (a target's COURSE_MEMORIES may name them so):
     each name on the lines the map's margin needs, none over another or outside the map;
+  - a walk of the lesson's source before an edit since: its line above the story, at that size;
   - markup in what the program read and wrote and in its source ("<!--<script>", "</script>",
     "&", a line separator): the page's script runs whole and every pane is filled;
   - an input of 5 MB, beside a second target's walk of it: the page holds it once, and loads
@@ -99,9 +100,16 @@ def write_json(path, data):
         json.dump(data, file)
 
 
-def make(make_page, html, trace_path, builds=None):
+def write_text(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+
+
+def make(make_page, html, trace_path, builds=None, lesson_folder=None):
     extra = [builds] if builds else []
-    made = subprocess.run([sys.executable, "-B", make_page, html, trace_path, "lesson", *extra],
+    options = [f"--lesson-folder={lesson_folder}"] if lesson_folder else []
+    made = subprocess.run([sys.executable, "-B", make_page, *options, html, trace_path, "lesson", *extra],
                           capture_output=True, text=True, check=False)
     if made.returncode != 0:
         sys.exit(f"check_rare_traces.py: make_page.py made no page of {trace_path}: {made.stderr.strip()}")
@@ -162,6 +170,18 @@ def main():
         make(make_page, os.path.join(work, f"{how}.html"), json_path)
         if browse_page(node, browse, os.path.join(work, f"{how}.html"), plan_file, os.path.join(work, f"{how}.png")):
             failed.append(what)
+    print("a walk of the lesson's source before an edit since:")
+    edited = os.path.join(work, "edited-lesson")
+    for name, text in trace["sources"].items():
+        write_text(os.path.join(edited, name), text + "// an edit since the walk\n")
+    stale_html = os.path.join(work, "stale.html")
+    make(make_page, stale_html, trace_path, lesson_folder=edited)
+    with open(stale_html, encoding="utf-8") as file:
+        if 'id="stale-walk"' not in file.read():
+            print("WRONG: the page of a walk of the source before an edit does not say so")
+            failed.append("the walk of an earlier source")
+    if browse_page(node, browse, stale_html, plan_path, os.path.join(work, "stale.png")):
+        failed.append("the walk of an earlier source")
     print("markup in the input, the output and the source:")
     marked = os.path.join(work, "markup", "walks", "op-calc.json")
     write_json(marked, marked_up(trace))

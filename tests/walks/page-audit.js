@@ -439,7 +439,7 @@ function fits(svgs) {
   const problems = [];
   const root = document.documentElement;
   if (root.scrollWidth > window.innerWidth + 1) problems.push(`the page is ${root.scrollWidth}px wide in a window of ${window.innerWidth}px`);
-  for (const e of document.querySelectorAll("header, #story, main, #left, #memory-pane, #map-pane, section, #source-box, #output, #input, #memory, .picture")) {
+  for (const e of document.querySelectorAll("header, #stale-walk, #story, main, #left, #memory-pane, #map-pane, section, #source-box, #output, #input, #memory, .picture")) {
     if (e.offsetParent === null) continue;
     if (e.scrollWidth > e.clientWidth + 1) problems.push(`${e.id || e.tagName.toLowerCase()} needs sideways scrolling (${e.scrollWidth}px in ${e.clientWidth}px)`);
   }
