@@ -325,6 +325,12 @@ class Watch:
         return self.ending is not None
 
 
+# The signal by which make_walk.py stops a walk from outside. (gdb's own, SIGINT and SIGTERM,
+# interrupt the program or gdb itself in the middle of a step: the one may let the walk go on
+# as if nothing came, the other makes gdb abort.)
+STOP_SIGNAL = signal.SIGUSR1
+
+
 def ending_sentence(ending):
     """The one line that says where and how the program stopped in the middle of a line."""
     where = ending["where"]
@@ -413,9 +419,15 @@ def record(settings):
     lesson = record_steps.Lesson(settings.lesson, getattr(description, "STEP_OVER", []))
     max_steps = getattr(description, "MAX_STEPS", walk.DEFAULT_MAX_STEPS)
     watch = Watch(lesson)
+    # make_walk.py stops a walk from outside (Ctrl+C, a closed terminal, kill) with STOP_SIGNAL,
+    # which gdb leaves to Python: the walk ends at its next step, and no trace is written.
+    stopped_from_outside = []
+    signal.signal(STOP_SIGNAL, lambda _number, _frame: stopped_from_outside.append(True))
 
     def progress():
         # (Called as each step is recorded: the next one begins.)
+        if stopped_from_outside:
+            raise KeyboardInterrupt
         watch.step_begins()
         return session.progress()
 
@@ -441,6 +453,8 @@ def record(settings):
             raise
     finally:
         watch.stop()
+    if stopped_from_outside:
+        raise gdb.GdbError("the walk was interrupted")
     # (A program that gdb no longer has, though main never returned: how it went.)
     ending = watch.ending or (left_how(recorder.steps) if not recorder.ends.main_returned else None)
     if ending and not ending["where"] and recorder.steps:
