@@ -15,7 +15,7 @@ set(COURSE_RUNNER "${COURSE_TOOL_setpriv}" --pdeathsig KILL "${COURSE_TOOL_qemu-
 set(COURSE_GDB "${COURSE_TOOL_gdb-multiarch}")
 set(COURSE_GDB_BOARD sh "${COURSE_SHARED_DIR}/host/gdb-stub" "${COURSE_TOOL_qemu-ppc}" -g @SOCKET@)
 # (No board: an emulator of the processor alone, which the lines of gdb's name so.)
-set(COURSE_GDB_BOARD_NAME "the emulator, qemu-ppc")
+set(COURSE_GDB_BOARD_NAME "the emulator qemu-ppc")
 
 # The memory walks make standard output unbuffered when main starts. These static programs carry
 # no setvbuf() (no lesson calls it), so the walks set glibc's own flag for it in stdout's FILE,
