@@ -20,6 +20,9 @@
 // How many bytes of standard input the console has handed the C library: a memory walk shows how
 // far the program has read its input, and gdb reads it here (COURSE_WALK_INPUT_READ, in
 // targets/shared/cmake/board-console.cmake). volatile: the program itself never reads it.
+// A console that holds its input in a buffer of its own (COURSE_CONSOLE_BUFFERS) keeps the
+// count itself, once a buffer full, and its target's gdb adds what the program has taken of the
+// buffer since: a count for each byte would cost more than the rest of the byte's way.
 extern "C" {
 volatile unsigned course_input_read = 0;
 }
@@ -36,14 +39,43 @@ bool written(bool taken, FILE* stream)
     return taken;
 }
 
+// Standard output's put function, which printf calls for each byte it formats. On a console that
+// holds standard output in a buffer (COURSE_CONSOLE_BUFFERS, the semihosting console), a byte that
+// only goes into the buffer is a handful of instructions: the write of the buffer, at a line end
+// or when it is full, is a call of its own (sendOutput(), noinline), so that the quick way saves
+// no registers for it. The put function is only ever standard output's (`out`, below), so the
+// call needs nothing of it.
+#ifdef COURSE_CONSOLE_BUFFERS
+[[gnu::noinline]] int sendOutput()
+{
+    return written(consoleFlush(), stdout) ? 0 : EOF;
+}
+
+[[gnu::flatten]] int putOutput(char c, FILE*)
+{
+    if (consoleHold(c)) {
+        return 0;
+    }
+    return sendOutput();
+}
+#else
 [[gnu::flatten]] int putOutput(char c, FILE* stream)
 {
     return written(consoleOut(c), stream) ? 0 : EOF;
 }
+#endif
 
 int putError(char c, FILE* stream)
 {
     return written(consoleError(c), stream) ? 0 : EOF;
+}
+
+// A byte of standard input handed to the C library, counted for the memory walks (above).
+void countInput()
+{
+#ifndef COURSE_CONSOLE_BUFFERS
+    ++course_input_read;
+#endif
 }
 
 // What standard output holds goes out before the program waits for input, so that a prompt
@@ -55,7 +87,7 @@ int getInput(FILE*)
     }
     const int c = consoleIn();
     if (c >= 0) {
-        ++course_input_read;
+        countInput();
     }
     return c == -1 ? _FDEV_EOF : c == -2 ? _FDEV_ERR : c;
 }
@@ -186,20 +218,57 @@ int __real_fgetc(FILE* stream);
 // bytes read (scanf's %n).
 [[gnu::always_inline]] inline int takeInput(FILE* stream)
 {
-    const int c = getInput(stream);
+    written(consoleFlush(), stdout);
+    const int c = consoleIn();
     if (c < 0) {
-        if (c == _FDEV_EOF) {
+        if (c == -1) {
             stream->flags |= __SEOF;
         } else {
             stream->flags |= __SERR;
         }
         return EOF;
     }
+    countInput();
 #ifdef __AVR__
     ++stream->len;
 #endif
     return c;
 }
+
+#ifndef __AVR__
+// Standard input's next byte: one that ungetc() put back first, then the console's.
+[[gnu::always_inline]] inline int readInput(FILE* stream)
+{
+    const int ungotten = takeUngotten(stream);
+    return ungotten >= 0 ? ungotten : takeInput(stream);
+}
+
+// On a console that holds its input in a buffer (COURSE_CONSOLE_BUFFERS: the semihosting
+// console, which takes what the host has at once), a byte already there, with none put back, is
+// the quick way: a few loads and a store, without a flush (the program waits for nothing). The
+// rest is a function of its own (noinline), so that the quick way saves no registers for it.
+// A console on a UART holds no byte (each comes when it comes): the rest is all there is there.
+#ifdef COURSE_CONSOLE_BUFFERS
+[[gnu::noinline]] int readInputSlowly(FILE* stream)
+{
+    return readInput(stream);
+}
+
+[[gnu::always_inline]] inline int readInputQuickly(FILE* stream)
+{
+    if (stream->unget == 0 && consoleHasInput()) {
+        countInput();
+        return consoleIn();
+    }
+    return readInputSlowly(stream);
+}
+#else
+[[gnu::always_inline]] inline int readInputQuickly(FILE* stream)
+{
+    return readInput(stream);
+}
+#endif
+#endif
 
 // Any other stream (the string that sscanf() reads, say) is the library's. avr-libc's getchar() is
 // fgetc(stdin), so this is the lessons' way in there; a byte that ungetc() put back is the
@@ -215,8 +284,7 @@ int __real_fgetc(FILE* stream);
     if (stream != stdin) {
         return __real_fgetc(stream);
     }
-    const int ungotten = takeUngotten(stream);
-    return ungotten >= 0 ? ungotten : takeInput(stream);
+    return readInputQuickly(stream);
 #endif
 }
 
@@ -232,8 +300,7 @@ int __wrap_getc(FILE* stream)
 #ifdef __AVR__
     return __wrap_fgetc(stdin);
 #else
-    const int ungotten = takeUngotten(&in);
-    return ungotten >= 0 ? ungotten : takeInput(&in);
+    return readInputQuickly(&in);
 #endif
 }
 
