@@ -61,11 +61,11 @@ set(COURSE_WRITE_ERRORS_UNSEEN "semihosting tells the board that the host took n
 # (targets/shared/image/semihosting_console.cpp) whose buffer is full after one byte writes each
 # byte out as it comes. And they show how far the program has read its input: what the console
 # had handed out before it last filled its input buffer, and what the program has taken of the
-# buffer since. (The console has no debug information: gdb is told each variable's type, a
-# pointer to char: `output` holds the end of what is used, then where the buffer is full;
-# `input` starts with the pointer to the next byte.)
+# buffer since, which starts a byte into inBuffer. (The console has no debug information: gdb is
+# told each variable's type, a pointer to char: `output` holds the end of what is used, then
+# where the buffer is full; `input` starts with the pointer to the next byte.)
 set(COURSE_WALK_UNBUFFER "set var ((char **) &'(anonymous namespace)::output')[1] = (char *) &'(anonymous namespace)::outBuffer' + 1")
-set(COURSE_WALK_INPUT_READ "(unsigned int) course_input_read + (unsigned int) (*(char **) &'(anonymous namespace)::input' - (char *) &'(anonymous namespace)::inBuffer')")
+set(COURSE_WALK_INPUT_READ "(int) course_input_read + (int) (*(char **) &'(anonymous namespace)::input' - ((char *) &'(anonymous namespace)::inBuffer' + 1))")
 
 # The bench counts op-calc's instructions on this board, every one that QEMU logs.
 set(COURSE_BENCH ON)

@@ -254,9 +254,11 @@ int __real_fgetc(FILE* stream);
     return readInput(stream);
 }
 
+// (A byte put back with ungetc() is in the console's buffer too, __wrap_ungetc() below: the stream
+// holds none.)
 [[gnu::always_inline]] inline int readInputQuickly(FILE* stream)
 {
-    if (stream->unget == 0 && consoleHasInput()) {
+    if (consoleHasInput()) {
         countInput();
         return consoleIn();
     }
@@ -291,6 +293,26 @@ int __real_fgetc(FILE* stream);
 int __wrap_getc(FILE* stream)
 {
     return __wrap_fgetc(stream);
+}
+
+int __real_ungetc(int c, FILE* stream);
+
+// On a console that holds its input in a buffer, a byte put back into standard input goes back
+// into that buffer, in front of the next byte, where the quick way of reading finds it without a
+// look into the stream (scanf() puts bytes back this way too). As the C library's own ungetc():
+// EOF is not put back, and the end of the input is forgotten until the next read finds it again.
+int __wrap_ungetc(int c, FILE* stream)
+{
+#ifdef COURSE_CONSOLE_BUFFERS
+    if (stream == stdin) {
+        if (c == EOF || !consoleUnread(static_cast<char>(c))) {
+            return EOF;
+        }
+        stream->flags &= static_cast<uint8_t>(~__SEOF);
+        return static_cast<unsigned char>(c);
+    }
+#endif
+    return __real_ungetc(c, stream);
 }
 
 // getchar(), which the lessons call, byte after byte (on the Cortex-M3 and the STM32F1): the

@@ -24,9 +24,10 @@ extern "C" {
 #include "console.h"
 
 // Both ways go through buffers (below), and console_streams.cpp takes the quick way through
-// them: a byte already in the input buffer is read without a call, a byte written goes into the
-// output buffer through consoleHold(), and the count of the input read (course_input_read, which
-// it defines) is left to this console.
+// them: a byte already in the input buffer is read without a call (and one put back with ungetc()
+// goes back into it, consoleUnread()), a byte written goes into the output buffer through
+// consoleHold(), and the count of the input read (course_input_read, which it defines) is left to
+// this console.
 #define COURSE_CONSOLE_BUFFERS
 extern "C" volatile unsigned course_input_read;
 
@@ -36,13 +37,17 @@ int inHandle = -1;
 int outHandle = -1;
 int errorHandle = -1;
 
-char inBuffer[64];
+// The host's bytes go in after a byte of room, where a byte put back (ungetc()) goes when the
+// program has read none of the buffer yet.
+const size_t inSize = 64;
+char inBuffer[1 + inSize];
+char* const inStart = inBuffer + 1;
 // What the host has handed over and the program not yet read: the bytes from `next` up to `end`.
 // One record, so that the reading of a byte finds both with one address.
 struct {
-    const char* next;
-    const char* end;
-} input = {inBuffer, inBuffer};
+    char* next;
+    char* end;
+} input = {inStart, inStart};
 bool inEnded = false; // once the input has ended it stays so, as a hosted C library's does
 
 char outBuffer[256];
@@ -97,16 +102,16 @@ struct {
         return -1;
     }
     // All that the buffer held has been handed out: the count of the input read takes it in.
-    course_input_read += static_cast<unsigned>(input.end - inBuffer);
-    input.next = inBuffer;
-    input.end = inBuffer;
+    course_input_read += static_cast<unsigned>(input.end - inStart);
+    input.next = inStart;
+    input.end = inStart;
     // The call returns how many bytes it did not read.
-    const size_t left = static_cast<size_t>(sys_semihost_read(inHandle, inBuffer, sizeof inBuffer));
-    if (left >= sizeof inBuffer) {
+    const size_t left = static_cast<size_t>(sys_semihost_read(inHandle, inStart, inSize));
+    if (left >= inSize) {
         inEnded = true;
         return -1;
     }
-    input.end = inBuffer + (sizeof inBuffer - left);
+    input.end = inStart + (inSize - left);
     return static_cast<unsigned char>(*input.next++);
 }
 
@@ -192,6 +197,18 @@ int consoleIn()
 bool consoleHasInput()
 {
     return input.next != input.end;
+}
+
+// A byte put back goes in front of the next one, in the place of the byte read before it (or in
+// the room before the buffer's first), so that the next read finds it as it finds any other:
+// false when there is no place left, after a byte put back before any was read.
+bool consoleUnread(char c)
+{
+    if (input.next == inBuffer) {
+        return false;
+    }
+    *--input.next = c;
+    return true;
 }
 
 void consoleEnd(uint8_t)
