@@ -72,6 +72,12 @@ set(COURSE_BENCH_FLOOR_RATIO 1.95)
 # memory, in the room its margin has.)
 set(COURSE_MEMORIES "flash 0x0 ${COURSE_FLASH_BYTES}" "registers 0x800000 0x100"
   "RAM 0x800100 ${COURSE_RAM_BYTES}")
+# How far the program has read its input, for the memory walks: what the console counted before
+# scanf last started (targets/shared/image/console_streams.cpp), and the count of bytes read that
+# avr-libc keeps in the standard input's stream, an int 6 bytes into its FILE (after its buffer's
+# pointer, the byte put back, the flags and the size). (The console has no debug information: gdb
+# is told the types.)
+set(COURSE_WALK_INPUT_READ "(int) course_input_read + *(int *) ((char *) &'(anonymous namespace)::in' + 6)")
 set(COURSE_WALK_NOTES
   "The ATmega328P keeps its program in flash and its data in RAM, two address spaces that both \
 start at 0: gdb shows a RAM address as 0x800000 plus the address the program uses, so that a \

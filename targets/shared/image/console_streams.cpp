@@ -13,6 +13,7 @@
 // avr-libc and picolibc's stdio share their design (a FILE is a put and a get function), but not
 // how a program names its streams: avr-libc's are variables to set at start-up, picolibc's are
 // constants that the program defines.
+#include <stdarg.h>
 #include <stdio.h>
 
 #include "console.h"
@@ -22,7 +23,11 @@
 // targets/shared/cmake/board-console.cmake). volatile: the program itself never reads it.
 // A console that holds its input in a buffer of its own (COURSE_CONSOLE_BUFFERS) keeps the
 // count itself, once a buffer full, and its target's gdb adds what the program has taken of the
-// buffer since: a count for each byte would cost more than the rest of the byte's way.
+// buffer since: a count for each byte would cost more than the rest of the byte's way. On the
+// ATmega328P the stream counts each byte read itself (avr-libc's `len`, for scanf's %n), and
+// scanf sets that count back to 0 as it starts: here is what the stream had counted before
+// (__wrap_vfscanf, below), and gdb adds the stream's own count (targets/avr/target.cmake). One
+// count a byte, not two.
 extern "C" {
 volatile unsigned course_input_read = 0;
 }
@@ -73,7 +78,7 @@ int putError(char c, FILE* stream)
 // A byte of standard input handed to the C library, counted for the memory walks (above).
 void countInput()
 {
-#ifndef COURSE_CONSOLE_BUFFERS
+#if !defined(COURSE_CONSOLE_BUFFERS) && !defined(__AVR__)
     ++course_input_read;
 #endif
 }
@@ -138,6 +143,10 @@ FILE error = FDEV_SETUP_STREAM(putError, nullptr, nullptr, _FDEV_SETUP_WRITE);
     stdin = &in;
     stdout = &out;
     stderr = &error;
+    // The stream counts the bytes read from here on (fdev_setup_stream() starts it at 0), and
+    // the count of the input read is what it had counted before: none. (Set here, so that the
+    // linker keeps it in every image for gdb, though the program itself may never change it.)
+    course_input_read = 0;
 #endif
 }
 
@@ -153,11 +162,16 @@ extern "C" {
 
 int __real_fputc(int c, FILE* stream);
 
+// The wraps below know the console's own streams by their address (`out`, `in`), a constant: on
+// the ATmega328P stdout and stdin are variables, which each byte would load again, and a program
+// that points one at a stream of its own has that stream's functions called for it, as the C
+// library would.
+
 // putc() and putchar() come here too: one copy of the byte's way in the image, not three
 // (noinline), for the cost of a jump.
 [[gnu::flatten, gnu::noinline]] int __wrap_fputc(int c, FILE* stream)
 {
-    if (stream != stdout) {
+    if (stream != &out) {
         return __real_fputc(c, stream);
     }
     return written(consoleOut(static_cast<char>(c)), stream) ? static_cast<unsigned char>(c) : EOF;
@@ -173,17 +187,24 @@ int __wrap_putchar(int c)
     return __wrap_fputc(c, stdout);
 }
 
-int __wrap_fputs(const char* text, FILE* stream)
+// fputs() to any other stream, a byte at a time: a function of its own (noinline), so that
+// fputs() to standard output saves no registers for its loop.
+[[gnu::noinline]] int putsElsewhere(const char* text, FILE* stream)
 {
-    if (stream == stdout) {
-        return written(consoleText(text), stream) ? 0 : EOF;
-    }
     for (; *text != '\0'; ++text) {
         if (__wrap_fputc(static_cast<unsigned char>(*text), stream) == EOF) {
             return EOF;
         }
     }
     return 0;
+}
+
+int __wrap_fputs(const char* text, FILE* stream)
+{
+    if (stream == &out) {
+        return written(consoleText(text), &out) ? 0 : EOF;
+    }
+    return putsElsewhere(text, stream);
 }
 
 int __wrap_puts(const char* text)
@@ -196,7 +217,7 @@ size_t __real_fwrite(const void* data, size_t size, size_t count, FILE* stream);
 
 size_t __wrap_fwrite(const void* data, size_t size, size_t count, FILE* stream)
 {
-    if (stream != stdout || size == 0) {
+    if (stream != &out || size == 0) {
         return __real_fwrite(data, size, count, stream);
     }
     const char* byte = static_cast<const char*>(data);
@@ -220,19 +241,19 @@ int __real_fgetc(FILE* stream);
 {
     written(consoleFlush(), stdout);
     const int c = consoleIn();
-    if (c < 0) {
-        if (c == -1) {
-            stream->flags |= __SEOF;
-        } else {
-            stream->flags |= __SERR;
-        }
-        return EOF;
-    }
-    countInput();
+    if (c >= 0) {
+        countInput();
 #ifdef __AVR__
-    ++stream->len;
+        ++stream->len;
 #endif
-    return c;
+        return c;
+    }
+    if (c == -1) {
+        stream->flags |= __SEOF;
+    } else {
+        stream->flags |= __SERR;
+    }
+    return EOF;
 }
 
 #ifndef __AVR__
@@ -278,12 +299,12 @@ int __real_fgetc(FILE* stream);
 [[gnu::flatten]] int __wrap_fgetc(FILE* stream)
 {
 #ifdef __AVR__
-    if (stream != stdin || (stream->flags & __SUNGET) != 0) {
+    if (stream != &in || (stream->flags & __SUNGET) != 0) {
         return __real_fgetc(stream);
     }
     return takeInput(stream);
 #else
-    if (stream != stdin) {
+    if (stream != &in) {
         return __real_fgetc(stream);
     }
     return readInputQuickly(stream);
@@ -301,10 +322,12 @@ int __real_ungetc(int c, FILE* stream);
 // into that buffer, in front of the next byte, where the quick way of reading finds it without a
 // look into the stream (scanf() puts bytes back this way too). As the C library's own ungetc():
 // EOF is not put back, and the end of the input is forgotten until the next read finds it again.
+// On the ATmega328P the byte stays the library's, which counts it again when it is read again:
+// the count of the input read takes it back.
 int __wrap_ungetc(int c, FILE* stream)
 {
 #ifdef COURSE_CONSOLE_BUFFERS
-    if (stream == stdin) {
+    if (stream == &in) {
         if (c == EOF || !consoleUnread(static_cast<char>(c))) {
             return EOF;
         }
@@ -312,8 +335,28 @@ int __wrap_ungetc(int c, FILE* stream)
         return static_cast<unsigned char>(c);
     }
 #endif
-    return __real_ungetc(c, stream);
+    const int put = __real_ungetc(c, stream);
+#ifdef __AVR__
+    if (stream == &in && put != EOF) {
+        --course_input_read;
+    }
+#endif
+    return put;
 }
+
+#ifdef __AVR__
+int __real_vfscanf(FILE* stream, const char* format, va_list arguments);
+
+// scanf() and its kin start by setting the stream's count of bytes read back to 0 (for %n):
+// what it had counted goes into the count of the input read first.
+int __wrap_vfscanf(FILE* stream, const char* format, va_list arguments)
+{
+    if (stream == &in) {
+        course_input_read += static_cast<unsigned>(stream->len);
+    }
+    return __real_vfscanf(stream, format, arguments);
+}
+#endif
 
 // getchar(), which the lessons call, byte after byte (on the Cortex-M3 and the STM32F1): the
 // stream is known to be standard input, this console's own `in`.
