@@ -70,11 +70,11 @@ set(COURSE_WALK_INPUT_READ "(int) course_input_read + (int) (*(char **) &'(anony
 # The bench counts op-calc's instructions on this board, every one that QEMU logs.
 set(COURSE_BENCH ON)
 # op-calc within 0.80 times the scanf loop's instructions here: both spend most of a session on
-# what they share, the console and printf, and op-calc's own reading, built for size with every
-# function a call of its own, costs about half what scanf's does.
+# what they share, the console and printf, and op-calc's own reading, built for size, costs about
+# half what scanf's does.
 set(COURSE_BENCH_RATIO 0.80)
-# And within 1.40 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
-# through the console alone, printf's work done by hand). The course aims at 1.25: what stands
-# between is the C library's printf (its engine and a call for each byte it writes): the floor
-# writes its digits by hand.
-set(COURSE_BENCH_FLOOR_RATIO 1.40)
+# And within 1.25 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
+# through the console alone, printf's work done by hand): 1.23 measured. Most of what lies above
+# the floor is the C library's printf (its engine, about 320 instructions a session, and a call
+# for each byte it writes): the floor writes its digits by hand.
+set(COURSE_BENCH_FLOOR_RATIO 1.25)
