@@ -32,7 +32,7 @@ bool consoleOut(char c);            // standard output: one byte
 bool consoleFlush();                // what standard output holds goes out now
 bool consoleError(char c);          // standard error: one byte
 int consoleIn();                    // standard input: its next byte, -1 at its end, -2 on an error
-bool consoleHasInput();             // whether consoleIn() has its next byte at hand (a byte, not the end), not waiting
+bool consoleHasInput();             // whether consoleIn() has a byte at hand, not waiting
 void consoleEnd(uint8_t status);    // the program has ended with this status
 
 #endif

@@ -134,7 +134,8 @@ bool consoleFlush()
 // full (consoleFlush() sends it), as stdio's line-buffered mode does.
 bool consoleHold(char c)
 {
-    char* const end = output.end + 1; // (read once: the byte's store could change it, to the compiler)
+    // The end read once: to the compiler, the byte's store could change it.
+    char* const end = output.end + 1;
     end[-1] = c;
     output.end = end;
     return c != '\n' && end != output.full;
