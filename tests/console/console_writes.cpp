@@ -32,10 +32,16 @@ void letters(char* text, int count)
 
 char text[400];
 
-// The first byte of the next line of input, the rest of the line skipped.
+// The first byte of the next line of input, the rest of the line skipped. On the way, another
+// byte is put back and read again, in the middle of the input (where a console that holds its
+// input in a buffer puts it back into the buffer): a line says so if it does not come back.
 int firstOfLine()
 {
     const int first = getchar();
+    ungetc('#', stdin);
+    if (getchar() != '#') {
+        puts("a byte put back in the middle of the input did not come back");
+    }
     for (int c = first; c != '\n' && c != EOF;) {
         c = getchar();
     }
