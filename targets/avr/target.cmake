@@ -60,19 +60,19 @@ set(COURSE_BENCH_UNCOUNTED sh "${COURSE_TARGET_DIR}/uart-waits" "${COURSE_TOOL_a
 # what they share, the console and printf, and op-calc's own reading, built for size, costs about
 # half what scanf's does.
 set(COURSE_BENCH_RATIO 0.80)
-# And within 1.80 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
-# through the console alone, printf's work done by hand): 1.77 measured. The course aims at 1.45,
-# which the lesson as it reads cannot reach here. Of the 1,126 instructions a session above the
+# And within 1.85 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
+# through the console alone, printf's work done by hand): 1.82 measured. The course aims at 1.45,
+# which the lesson as it reads cannot reach here. Of the 1,204 instructions a session above the
 # floor's 1,471, avr-libc's printf takes about 680: its engine (vfprintf, 335, and 78 more to save
 # and restore its registers) turns the int into a long and that into digits (__ultoa_invert, 316:
 # a 32-bit division by 10 for each digit, where the floor counts 16-bit powers of ten), and writes
-# each byte through a call (__wrap_fputc, 12 instructions a byte). (avr-libc's smaller vfprintf,
-# -lprintf_min, costs more: it looks each conversion's letter up in a string.) The lesson's
-# reading, built for size, takes about 330 more than the floor's: a call of nextChar() and
-# unreadChar() for each byte, and the bytes' way through the C library's stream (22 instructions
-# a byte against the floor's 11). Its loop and checks (64-bit arithmetic for the range) take the
-# rest.
-set(COURSE_BENCH_FLOOR_RATIO 1.80)
+# each byte through a call (__wrap_fputc, 18 instructions a byte, the count of the bytes that
+# printf answers with among them). (avr-libc's smaller vfprintf, -lprintf_min, costs more: it
+# looks each conversion's letter up in a string.) The lesson's reading, built for size, takes
+# about 330 more than the floor's: a call of nextChar() and unreadChar() for each byte, and the
+# bytes' way through the C library's stream (22 instructions a byte against the floor's 11). Its
+# loop and checks (64-bit arithmetic for the range) take the rest.
+set(COURSE_BENCH_FLOOR_RATIO 1.85)
 
 # The memory walks' map: flash, and the data space as gdb shows it, 0x800000 above the numbers the
 # program uses (the two spaces both start at 0): the working and I/O registers below RAM, then

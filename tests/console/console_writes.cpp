@@ -63,8 +63,9 @@ void everyPart()
     putchar(firstOfLine());
     putchar('\n');
 
-    puts("300 bytes by printf:");
-    printf("%s\n", text);
+    puts("300 bytes by printf, then how many bytes it says it wrote:");
+    const int written = printf("%s\n", text);
+    printf("%d\n", written);
 
     puts("lines of 255, 256 and 257 bytes, line end included, by fputs and by putchar:");
     for (int length = 255; length <= 257; ++length) {

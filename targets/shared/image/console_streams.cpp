@@ -168,13 +168,21 @@ int __real_fputc(int c, FILE* stream);
 // library would.
 
 // putc() and putchar() come here too: one copy of the byte's way in the image, not three
-// (noinline), for the cost of a jump.
+// (noinline), for the cost of a jump. On the ATmega328P printf writes each byte through here, and
+// answers with the stream's count of the bytes written (`len`, which it sets to 0 as it starts):
+// the byte is counted, as the C library's own fputc() counts it.
 [[gnu::flatten, gnu::noinline]] int __wrap_fputc(int c, FILE* stream)
 {
     if (stream != &out) {
         return __real_fputc(c, stream);
     }
-    return written(consoleOut(static_cast<char>(c)), stream) ? static_cast<unsigned char>(c) : EOF;
+    if (!written(consoleOut(static_cast<char>(c)), stream)) {
+        return EOF;
+    }
+#ifdef __AVR__
+    ++out.len;
+#endif
+    return static_cast<unsigned char>(c);
 }
 
 int __wrap_putc(int c, FILE* stream)
