@@ -3,8 +3,9 @@
 
 words: every sentence of the prose (not code, tables, headings or comments) has at most 60 words,
 and at least half of a page's sentences have fewer than 20; no number word counts the lessons,
-programs, targets or boards, a count that goes stale when one is added; and the course's own
-README, which a student reads first, has at most 200 lines (the rest is in docs/).
+programs, targets or boards, a count that goes stale when one is added; and a README (the
+course's own, which a student reads first, or a lesson's) has at most 200 lines (the rest is in
+docs/).
 links: every link to a file of the course leads to one, and one to a heading of a page (#...) to
 a heading that page has."""
 import os

@@ -6,6 +6,10 @@ cmake_minimum_required(VERSION 3.20)
 file(READ "${README}" text)
 # (A semicolon would split a paragraph in CMake's lists.)
 string(REPLACE ";" "," text "${text}")
+# Each paragraph on a line of its own, however the README wraps it: a blank line ends one.
+string(REGEX REPLACE "\n[ \t]*\n" "<paragraph>" text "${text}")
+string(REGEX REPLACE "[ \t]*\n[ \t]*" " " text "${text}")
+string(REPLACE "<paragraph>" "\n" text "${text}")
 # The promise's paragraph: the one that speaks of an input that cannot be read.
 string(REGEX MATCHALL "[^\n]*cannot be read[^\n]*" paragraphs "${text}")
 if(NOT paragraphs)

@@ -22,6 +22,7 @@ import json
 import os
 import re
 import resource
+import selectors
 import shutil
 import signal
 import subprocess
@@ -285,12 +286,38 @@ def walks_at_once(run, clone, preset, program):
                                       env=dict(os.environ, COURSE_TEST_AT_ONCE=str(os.getpid())),
                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                       stderr=subprocess.PIPE, text=True))
-        # The second once the first's gdb records.
+        if len(walks) == 2:
+            break
+        # The second once the first's gdb records, which is held still meanwhile (SIGSTOP): on
+        # a loaded machine the first could otherwise end before the second has started.
         deadline = time.monotonic() + 300
-        while len(walks) == 1 and time.monotonic() < deadline and walks[0].poll() is None and \
-                not any(p.split()[1].startswith(("gdb", "avr-gdb")) for p in marked(mark.encode())):
+        recording = []
+        while not recording and time.monotonic() < deadline and walks[0].poll() is None:
+            recording = [int(p.split()[0]) for p in marked(mark.encode())
+                         if p.split()[1].startswith(("gdb", "avr-gdb"))]
             time.sleep(0.1)
+        for pid in recording:
+            os.kill(pid, signal.SIGSTOP)
+    # The first goes on once the second has said that it waits (or has ended, or five minutes).
+    heard = ""
+    with selectors.DefaultSelector() as selector:
+        selector.register(walks[1].stdout, selectors.EVENT_READ)
+        deadline = time.monotonic() + 300
+        while "another walk is under way" not in heard and time.monotonic() < deadline:
+            if selector.select(timeout=1):
+                # (Read from the pipe itself, so that nothing waits in the file's buffer for
+                # communicate() below, which reads the rest.)
+                chunk = os.read(walks[1].stdout.fileno(), 65536)
+                if not chunk:
+                    break
+                heard += chunk.decode("utf-8", errors="replace")
+    for pid in recording:
+        try:
+            os.kill(pid, signal.SIGCONT)
+        except OSError:
+            pass
     said = [walk.communicate(timeout=900) for walk in walks]
+    said[1] = (heard + said[1][0], said[1][1])
     waited = [i for i, (out, _) in enumerate(said) if "another walk is under way" in out]
     trace = trace_of(clone, preset, program)
     last = waited[0] if len(waited) == 1 else None
