@@ -1,10 +1,11 @@
 // The memory walk's page, its map of the address space: the whole address space that the
 // program uses at this step, highest addresses at the top.
-"use strict";
-/* global view, functionTitle, element, svgElement, address, hex, sizeText, textWidth, fitting, variablesOf,
-   startMeasuring, stopMeasuring */
+import {
+  view, functionTitle, element, svgElement, address, hex, sizeText, textWidth, fitting, variablesOf,
+  startMeasuring, stopMeasuring
+} from "./page-common.js";
 
-// // The whole address space that the program uses at this step, highest addresses at the top: the
+// The whole address space that the program uses at this step, highest addresses at the top: the
 // image's sections, the shared libraries, the heap, the stack from the stack pointer to its top
 // with each frame, and on a board its memories around them. A stretch of memory in use is drawn
 // to scale (one scale per stretch); the unused space between two stretches, often far bigger
@@ -282,7 +283,7 @@ function layStretch(stretch) {
   return { items: items.reverse(), scale };
 }
 
-function drawMap(current) {
+export function drawMap(current) {
   const box = document.getElementById("map");
   // (Everything measured before anything on the page changes: a measure after a change makes the
   // browser lay the whole page out again.)
@@ -562,5 +563,3 @@ function showMapWords(regions, markers) {
   document.getElementById("map").append(words);
 }
 
-// What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { drawMap });

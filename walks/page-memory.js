@@ -7,9 +7,10 @@
 // It is made in three steps, so that a side-by-side view can draw two targets alike: the model
 // (which rows, which parts: memoryModel), the layout (where everything goes, for a number of bytes
 // a line: layoutMemory) and the drawing (renderMemory).
-"use strict";
-/* global functionTitle, buildWords, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
-   byteOrderWords, frameKey, variablesOf */
+import {
+  functionTitle, buildWords, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth,
+  numberLeaf, byteOrderWords, frameKey, variablesOf
+} from "./page-common.js";
 
 // The picture's measures, in pixels. Every byte is BYTE wide, so a width is a size.
 // The width of one byte: 20 pixels, or 16 where two pictures side by side would otherwise draw
@@ -29,7 +30,7 @@ const OFFSET = 26;           // the width of the offsets that lead a variable's 
 const LABELS_MAX = 160;      // the width of the names, types and addresses, at most
 const BIG = 24;              // a part larger than this many bytes has its inner lines left out
 const RECORDS = 4;           // an array of more records than this draws only those that matter
-const PER_LINE = [16, 8, 4]; // bytes a line, the widest that fits the column
+export const PER_LINE = [16, 8, 4]; // bytes a line, the widest that fits the column
 
 // ---- The model: the rows to draw ----
 
@@ -37,7 +38,7 @@ const PER_LINE = [16, 8, 4]; // bytes a line, the widest that fits the column
 // then static storage. A row is a variable, a record of an array of records, a run of records
 // left out, or a function. keep: for each array of records (by row key), record indices that
 // must be drawn besides those this step needs (a side-by-side view draws the same on both).
-function memoryModel(t, current, keep, quiet) {
+export function memoryModel(t, current, keep, quiet) {
   const groups = [];
   for (const frame of current.stack.slice().reverse()) {
     groups.push({
@@ -77,7 +78,7 @@ function memoryModel(t, current, keep, quiet) {
 
 // The rows that a step needs drawn where the window is too low for all: those whose bytes
 // changed, the pointers whose target is drawn, and what they point at.
-function neededRows(model) {
+export function neededRows(model) {
   const rows = model.groups.flatMap((g) => g.rows).filter((r) => r.variable && !r.fold);
   const needed = new Set();
   const holds = (row, where) => row.address !== null && row.address !== undefined && where >= row.address && where < row.address + BigInt(row.size);
@@ -337,7 +338,7 @@ function linesOf(row, perLine) {
 // Where every row, line, part and arrow goes, for perLine bytes a line. options.labelWidth and
 // options.heights (row key -> height) make two pictures alike: the same width of labels, each
 // row at least as high as the other picture's.
-function layoutMemory(model, perLine, options) {
+export function layoutMemory(model, perLine, options) {
   const opts = options || {};
   BYTE = opts.byte || 20;
   // The functions that pointers point at, in the order that keeps the arrows apart: the target
@@ -637,7 +638,7 @@ function placeLabels(line, cellsLeft, perLine) {
 }
 
 // The widest number of bytes a line with which the pictures fit the width.
-function fitMemory(models, width, options) {
+export function fitMemory(models, width, options) {
   for (const perLine of PER_LINE) {
     const layouts = models.map((model) => layoutMemory(model, perLine, options));
     if (layouts.every((layout) => layout.width <= width) || perLine === PER_LINE[PER_LINE.length - 1]) return { perLine, layouts };
@@ -834,7 +835,7 @@ function legendOf(t, layout, how) {
 }
 
 // Draws one target's picture into its box (with its legend and its words), and returns its layout.
-function drawMemory(box, layout, id, how) {
+export function drawMemory(box, layout, id, how) {
   const t = layout.model.trace;
   const legend = element("p", { class: "legend", "data-byte-order": t.target["byte order"] }, legendOf(t, layout, how));
   const scroller = element("div", { class: "picture" });
@@ -850,7 +851,7 @@ function drawMemory(box, layout, id, how) {
 
 // Scrolls the memory pane so that what this step is about is in view: the bytes that changed,
 // and each pointer with the byte it points at.
-function scrollToFocus(pane, svgs) {
+export function scrollToFocus(pane, svgs) {
   let top = Infinity;
   let bottom = -Infinity;
   let changedTop = Infinity;
@@ -879,5 +880,3 @@ function scrollToFocus(pane, svgs) {
   else if (bottom + margin > viewBottom) pane.scrollTop += Math.min(bottom + margin - viewBottom, top - margin - viewTop);
 }
 
-// What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { neededRows, memoryModel, layoutMemory, renderMemory, memoryWords, drawMemory, fitMemory, scrollToFocus, PER_LINE });

@@ -1,10 +1,13 @@
 // The memory walk's page, its navigation: the buttons, the arrow keys and the slider that choose
 // the step, the switch of target, the second target beside it, the way bytes are written; and
 // show(), which draws the step chosen in every panel.
-"use strict";
-/* global view, walkData, element, stepOf, showSource, showStack, showInputOutput, showTable,
-   showStory, scrollSource, scrollInputOutput, memoryModel, neededRows, fitMemory, drawMemory, scrollToFocus, drawMap, sameMoment, sideBySide,
-   differences, startMeasuring, stopMeasuring */
+import { view, walkData, element, stepOf, startMeasuring, stopMeasuring } from "./page-common.js";
+import {
+  showSource, showStack, showInputOutput, showTable, showStory, scrollSource, scrollInputOutput
+} from "./page-panels.js";
+import { memoryModel, neededRows, fitMemory, drawMemory, scrollToFocus } from "./page-memory.js";
+import { drawMap } from "./page-map.js";
+import { sameMoment, sideBySide, differences } from "./page-compare.js";
 
 // The memory pane's width for pictures: the whole pane, or half of it for each of two.
 function pictureWidth(pane, columns) {
@@ -131,7 +134,7 @@ function show() {
   scrollInputOutput();
 }
 
-function go(index) {
+export function go(index) {
   view.step = Math.max(0, Math.min(view.trace.steps.length - 1, index));
   if (view.other) {
     const moment = sameMoment(view.trace, view.step, view.other);
@@ -147,7 +150,7 @@ function go(index) {
 }
 
 let switchNote = "";
-function switchTarget(index) {
+export function switchTarget(index) {
   const to = walkData.traces[index];
   const moment = sameMoment(view.trace, view.step, to);
   switchNote = moment.note;
@@ -158,13 +161,13 @@ function switchTarget(index) {
   go(moment.index);
 }
 
-function setBeside(value) {
+export function setBeside(value) {
   view.other = value === "" ? null : walkData.traces[Number(value)];
   document.getElementById("beside").value = value;
 }
 
 // The second target's choices: every target but the one shown.
-function fillBeside() {
+export function fillBeside() {
   const beside = document.getElementById("beside");
   const chosen = beside.value;
   beside.replaceChildren(element("option", { value: "" }, "nothing (the map)"));
@@ -177,7 +180,7 @@ function fillBeside() {
   document.getElementById("beside-note").hidden = walkData.traces.length >= 2;
 }
 
-function setUp() {
+export function setUp() {
   document.getElementById("program").textContent = walkData.program;
   // The lesson's folder whole: where the header is narrow it goes on over a second line,
   // broken after a "/" (a <wbr> there), not cut short.
@@ -229,8 +232,3 @@ function setUp() {
   const start = Number(params.get("step"));
   go(Number.isInteger(start) && start > 0 ? start - 1 : 0);
 }
-
-// What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { show });
-
-setUp();

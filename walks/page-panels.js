@@ -1,8 +1,10 @@
 // The memory walk's page, its side panels: the source with the line just run and the next one
 // marked, the call stack, the input read and the output written so far, the table of the
 // variables, and the step told in words.
-"use strict";
-/* global walkData, view, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf, optimised */
+import {
+  walkData, view, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf,
+  optimised
+} from "./page-common.js";
 
 function sourceOf(t, file) {
   return t.sources[file] || "";
@@ -49,7 +51,7 @@ function sourceLine(text, number) {
   return line;
 }
 
-function showSource() {
+export function showSource() {
   const t = view.trace;
   const current = stepOf(t, view.step);
   const file = fileAt(t, view.step);
@@ -95,7 +97,7 @@ function showSource() {
 
 // The next line in the middle of the source's box (once every panel has its height: the box
 // takes what the others leave).
-function scrollSource() {
+export function scrollSource() {
   const box = document.getElementById("source-box");
   // (After the last step, the line that ran last.)
   const line = document.querySelector("#source li.current") || document.querySelector("#source li.ran, #source li.unfinished");
@@ -105,7 +107,7 @@ function scrollSource() {
   box.scrollTop = Math.max(0, box.scrollTop + lineBox.top - boxTop - (box.clientHeight - lineBox.height) / 2);
 }
 
-function showStack() {
+export function showStack() {
   const t = view.trace;
   const current = stepOf(t, view.step);
   const list = document.getElementById("stack");
@@ -126,7 +128,7 @@ const INPUT_AROUND = 2000;
 
 // The input the program has read by this step, and what it has still to read: shown where the
 // trace says what the input was (the recorder writes "input text" and each step's "input read").
-function showInputOutput() {
+export function showInputOutput() {
   const t = view.trace;
   const current = stepOf(t, view.step);
   const output = document.getElementById("output");
@@ -188,7 +190,7 @@ function printedAddresses(t, printed) {
 }
 
 // The newest output in view, and the place in the input that the program has reached.
-function scrollInputOutput() {
+export function scrollInputOutput() {
   const output = document.getElementById("output");
   output.scrollTop = output.scrollHeight;
   const input = document.getElementById("input");
@@ -198,7 +200,7 @@ function scrollInputOutput() {
   }
 }
 
-function showTable() {
+export function showTable() {
   const t = view.trace;
   const current = stepOf(t, view.step);
   const table = document.getElementById("values");
@@ -396,7 +398,7 @@ function storyOf(t, index) {
   return sentences;
 }
 
-function showStory() {
+export function showStory() {
   const box = document.getElementById("story");
   const nodes = [];
   for (const sentence of storyOf(view.trace, view.step)) {
@@ -413,5 +415,3 @@ function showStory() {
   box.replaceChildren(...nodes);
 }
 
-// What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { scrollSource, scrollInputOutput, showSource, showStack, showInputOutput, showTable, showStory, storyOf, ranLine });

@@ -7,8 +7,8 @@
 // same target. Where the source no longer builds, the page says so and keeps the walk it has.
 // A page made otherwise (./course walk, the tests) has no "walk-watch" element and does nothing
 // here.
-"use strict";
-/* global walkData, view, element, go, switchTarget, setBeside, fillBeside */
+import { walkData, view, element } from "./page-common.js";
+import { go, switchTarget, setBeside, fillBeside } from "./page-navigation.js";
 
 // The step of the walk `t` nearest to where the page stood: the same line of the same file, the
 // stop there nearest the old step's number; else the nearest line of that file; else the same
@@ -49,7 +49,7 @@ function reloadAt(generation) {
   location.reload();
 }
 
-function followWatch() {
+export function followWatch() {
   const marker = document.getElementById("walk-watch");
   if (!marker) return;
   const file = JSON.parse(marker.textContent).file;
@@ -102,5 +102,3 @@ function followWatch() {
   };
   read();
 }
-
-followWatch();
