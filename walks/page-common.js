@@ -1,7 +1,7 @@
-// The memory walk's page, its shared part: the recorded data, what the page shows now, and the
-// small helpers that the panels, the memory picture, the map and the navigation all use. Plain
-// JavaScript, no library: each of the page's files is a module that imports what it uses of the
-// others by name, and page-main.js starts the page (make_page.py joins them into the one page).
+// The memory walk's page, its shared part: the recorded data, and the small helpers that the
+// panels, the memory picture, the map and the navigation all use. Plain JavaScript, no library:
+// each of the page's files is a module that imports what it uses of the others by name, and
+// page-main.js starts the page (make_page.py joins them into the one page).
 //
 // The data (the "walk-data" script in the page) holds one trace per target: the steps that gdb
 // recorded, each with its source line, call stack, variables (name, type, address, bytes, value
@@ -42,11 +42,6 @@ for (const t of walkData.traces) {
     }
   }
 }
-
-// What the page shows: the trace of the target chosen and the index of its step; in a side-by-side
-// view the second target's trace and its step at the same line (or null); how the bytes are
-// written ("hex", "decimal" or "char").
-export const view = { trace: walkData.traces[0], step: 0, other: null, otherStep: null, otherNote: "", bytes: "hex" };
 
 export function stepOf(t, index) {
   return t.steps[index];
@@ -181,18 +176,16 @@ export function before(t, index, variable, frameId) {
 
 // ---- Measuring text as this browser draws it ----
 
-let measurer = null;
-let measureBox = null;
-const measuring = [];
-
 // The pictures are laid out before they are drawn: their texts are measured in a hidden SVG of
 // the pictures' own class ("memory-art", "map-art"), which gives it their fonts (page.css). The
 // map may be measured while the memory's measures are still wanted: each stop goes back to the
-// measures started before it.
+// measures started before it (the hidden pictures in use, the one measured in last).
+const measuring = [];
+
 export function startMeasuring(art) {
-  measureBox = svgElement("svg", { class: `measure ${art}`, width: 10, height: 10, "aria-hidden": "true", style: "position:absolute;left:0;top:0;visibility:hidden" });
+  const measureBox = svgElement("svg", { class: `measure ${art}`, width: 10, height: 10, "aria-hidden": "true", style: "position:absolute;left:0;top:0;visibility:hidden" });
   document.body.append(measureBox);
-  measurer = svgElement("text", { x: 0, y: 20 });
+  const measurer = svgElement("text", { x: 0, y: 20 });
   measureBox.append(measurer);
   measuring.push({ measureBox, measurer });
 }
@@ -200,15 +193,13 @@ export function startMeasuring(art) {
 export function stopMeasuring() {
   const done = measuring.pop();
   if (done) done.measureBox.remove();
-  const last = measuring[measuring.length - 1];
-  measureBox = last ? last.measureBox : null;
-  measurer = last ? last.measurer : null;
 }
 
 // Each text measured once: a measure makes the browser lay the hidden picture out again, and a
 // step asks for the same few texts many times.
 const widths = new Map();
 export function textWidth(text, cls) {
+  const { measureBox, measurer } = measuring[measuring.length - 1];
   const key = `${measureBox.getAttribute("class")}|${cls}|${text}`;
   let width = widths.get(key);
   if (width === undefined) {

@@ -2,7 +2,7 @@
 // second target, its memory drawn beside the first's (the same variable in the same place, at one
 // scale of bytes), and what differs between them named in words.
 import { frameKey, variablesOf, leavesOf, numberLeaf, hexBytes, address, hex } from "./page-common.js";
-import { memoryModel, neededRows, layoutMemory, PER_LINE } from "./page-memory.js";
+import { memoryModel, neededRows, layoutMemory, PER_LINE, BYTE_WIDE, BYTE_NARROW } from "./page-memory.js";
 
 // ---- The same moment on another target ----
 
@@ -135,7 +135,7 @@ export function sideBySide(t1, i1, t2, i2, width, fold) {
   let chosen = null;
   // The widest lines that fit both, at the usual width of a byte or, rather than fewer bytes a
   // line, a narrower one, and then narrower labels (names shortened in the middle, as a long one is).
-  const choices = PER_LINE.flatMap((perLine) => [{ perLine, byte: 20 }, { perLine, byte: 16 }, { perLine, byte: 16, labelsMax: 120 }]);
+  const choices = PER_LINE.flatMap((perLine) => [{ perLine, byte: BYTE_WIDE }, { perLine, byte: BYTE_NARROW }, { perLine, byte: BYTE_NARROW, labelsMax: 120 }]);
   for (const { perLine, byte, labelsMax } of choices) {
     const natural = models.map((m) => layoutMemory(m, perLine, { byte, labelsMax }));
     const labelWidth = Math.max(...natural.map((l) => l.labelWidth));

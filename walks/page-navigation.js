@@ -1,13 +1,23 @@
 // The memory walk's page, its navigation: the buttons, the arrow keys and the slider that choose
 // the step, the switch of target, the second target beside it, the way bytes are written; and
 // show(), which draws the step chosen in every panel.
-import { view, walkData, element, stepOf, startMeasuring, stopMeasuring } from "./page-common.js";
+import { walkData, element, stepOf, startMeasuring, stopMeasuring } from "./page-common.js";
 import {
   showSource, showStack, showInputOutput, showTable, showStory, scrollSource, scrollInputOutput
 } from "./page-panels.js";
 import { memoryModel, neededRows, fitMemory, drawMemory, scrollToFocus } from "./page-memory.js";
 import { drawMap } from "./page-map.js";
 import { sameMoment, sideBySide, differences } from "./page-compare.js";
+
+// What the page shows, which only this file's functions change: the trace of the target chosen
+// and the index of its step; in a side-by-side view the second target's trace and its step at
+// the same line (or null); how the bytes are written ("hex", "decimal" or "char").
+const view = { trace: walkData.traces[0], step: 0, other: null, otherStep: null, otherNote: "", bytes: "hex" };
+
+// Where the page stands, for the watch: the trace shown, its step and the trace beside it.
+export function shown() {
+  return { trace: view.trace, step: view.step, other: view.other };
+}
 
 // The memory pane's width for pictures: the whole pane, or half of it for each of two.
 function pictureWidth(pane, columns) {
@@ -110,7 +120,7 @@ function show() {
   // (Side by side, the panes change their widths first: the pictures are laid out for those.)
   document.body.classList.toggle("compare", Boolean(view.other));
   const layouts = layoutMemoryView();
-  if (!view.other) drawMap(current);
+  if (!view.other) drawMap(t, current);
   const slider = document.getElementById("slider");
   slider.max = String(t.steps.length - 1);
   slider.value = String(view.step);
@@ -122,11 +132,11 @@ function show() {
   document.body.dataset.target = t.target.name;
   document.body.dataset.beside = view.other ? view.other.target.name : "";
   document.body.dataset.besideStep = view.other ? String(view.otherStep) : "";
-  showSource();
-  showStory();
-  showStack();
-  showInputOutput();
-  showTable();
+  showSource(t, view.step);
+  showStory(t, view.step);
+  showStack(t, view.step);
+  showInputOutput(t, view.step);
+  showTable(t, view.step);
   paintMemory(layouts);
   growDifferences();
   scrollToFocus(document.getElementById("memory-pane"), [...document.querySelectorAll("#memory svg.memory-picture")]);
@@ -134,7 +144,9 @@ function show() {
   scrollInputOutput();
 }
 
-export function go(index) {
+// The step `index` shown (and, side by side, the other target's at the same moment). A switch of
+// target says beside the source how it chose the step (`note`), where it is not the same line.
+export function go(index, note = "") {
   view.step = Math.max(0, Math.min(view.trace.steps.length - 1, index));
   if (view.other) {
     const moment = sameMoment(view.trace, view.step, view.other);
@@ -143,22 +155,17 @@ export function go(index) {
     document.body.dataset.besideSame = moment.note ? "nearest" : "same";
   }
   show();
-  if (switchNote) {
-    document.getElementById("where").append(" ", element("span", { id: "switch-note" }, switchNote));
-    switchNote = "";
-  }
+  if (note) document.getElementById("where").append(" ", element("span", { id: "switch-note" }, note));
 }
 
-let switchNote = "";
 export function switchTarget(index) {
   const to = walkData.traces[index];
   const moment = sameMoment(view.trace, view.step, to);
-  switchNote = moment.note;
-  document.body.dataset.switched = switchNote ? "nearest" : "same";
+  document.body.dataset.switched = moment.note ? "nearest" : "same";
   view.trace = to;
   if (view.other === to) setBeside("");
   fillBeside();
-  go(moment.index);
+  go(moment.index, moment.note);
 }
 
 export function setBeside(value) {

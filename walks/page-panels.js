@@ -2,7 +2,7 @@
 // marked, the call stack, the input read and the output written so far, the table of the
 // variables, and the step told in words.
 import {
-  walkData, view, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf,
+  walkData, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf,
   optimised
 } from "./page-common.js";
 
@@ -51,10 +51,9 @@ function sourceLine(text, number) {
   return line;
 }
 
-export function showSource() {
-  const t = view.trace;
-  const current = stepOf(t, view.step);
-  const file = fileAt(t, view.step);
+export function showSource(t, index) {
+  const current = stepOf(t, index);
+  const file = fileAt(t, index);
   const list = document.getElementById("source");
   const traceIndex = String(walkData.traces.indexOf(t));
   if (list.dataset.file !== file || list.dataset.trace !== traceIndex) {
@@ -70,7 +69,7 @@ export function showSource() {
     line.removeAttribute("title");
   }
   // (At the end of a walk whose program stopped in the middle of a line, that line instead.)
-  const ran = current.unfinished || ranLine(t, view.step);
+  const ran = current.unfinished || ranLine(t, index);
   if (ran && ran.file === file) {
     const line = list.querySelector(`li[data-line="${ran.line}"]`);
     if (line) {
@@ -107,9 +106,8 @@ export function scrollSource() {
   box.scrollTop = Math.max(0, box.scrollTop + lineBox.top - boxTop - (box.clientHeight - lineBox.height) / 2);
 }
 
-export function showStack() {
-  const t = view.trace;
-  const current = stepOf(t, view.step);
+export function showStack(t, index) {
+  const current = stepOf(t, index);
   const list = document.getElementById("stack");
   list.replaceChildren(...current.stack.map((frame, i) => {
     const args = frame.variables.filter((v) => v.argument).map((v) => `${v.name} = ${shownValue(t, v)}`);
@@ -128,9 +126,8 @@ const INPUT_AROUND = 2000;
 
 // The input the program has read by this step, and what it has still to read: shown where the
 // trace says what the input was (the recorder writes "input text" and each step's "input read").
-export function showInputOutput() {
-  const t = view.trace;
-  const current = stepOf(t, view.step);
+export function showInputOutput(t, index) {
+  const current = stepOf(t, index);
   const output = document.getElementById("output");
   output.textContent = t.output.slice(0, current.output);
   const inputText = t["input text"];
@@ -200,9 +197,8 @@ export function scrollInputOutput() {
   }
 }
 
-export function showTable() {
-  const t = view.trace;
-  const current = stepOf(t, view.step);
+export function showTable(t, index) {
+  const current = stepOf(t, index);
   const table = document.getElementById("values");
   const head = element("tr", {});
   head.append(...["Name", "Type", "Value", "Address", "Size"].map((text) => element("th", { scope: "col" }, text)));
@@ -398,10 +394,10 @@ function storyOf(t, index) {
   return sentences;
 }
 
-export function showStory() {
+export function showStory(t, index) {
   const box = document.getElementById("story");
   const nodes = [];
-  for (const sentence of storyOf(view.trace, view.step)) {
+  for (const sentence of storyOf(t, index)) {
     if (nodes.length) nodes.push(" ");
     nodes.push(sentence.text);
     if (sentence.changes) {

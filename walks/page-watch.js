@@ -7,8 +7,8 @@
 // same target. Where the source no longer builds, the page says so and keeps the walk it has.
 // A page made otherwise (./course walk, the tests) has no "walk-watch" element and does nothing
 // here.
-import { walkData, view, element } from "./page-common.js";
-import { go, switchTarget, setBeside, fillBeside } from "./page-navigation.js";
+import { walkData, element } from "./page-common.js";
+import { go, switchTarget, setBeside, fillBeside, shown } from "./page-navigation.js";
 
 // The step of the walk `t` nearest to where the page stood: the same line of the same file, the
 // stop there nearest the old step's number; else the nearest line of that file; else the same
@@ -33,18 +33,19 @@ function comeBack(saved) {
     switchTarget(target);
   }
   const beside = walkData.traces.findIndex((t) => t.target.name === saved.get("beside"));
-  if (beside >= 0 && walkData.traces[beside] !== view.trace) {
+  if (beside >= 0 && walkData.traces[beside] !== shown().trace) {
     fillBeside();
     setBeside(String(beside));
   }
-  go(nearestStep(view.trace, { file: saved.get("file"), line: Number(saved.get("line")), step: Number(saved.get("step")) }));
+  go(nearestStep(shown().trace, { file: saved.get("file"), line: Number(saved.get("line")), step: Number(saved.get("step")) }));
 }
 
 function reloadAt(generation) {
-  const step = view.trace.steps[view.step];
-  const place = new URLSearchParams({ watch: String(generation), target: view.trace.target.name,
-    beside: view.other ? view.other.target.name : "", file: step.file || "", line: String(step.line || 0),
-    step: String(view.step) });
+  const here = shown();
+  const step = here.trace.steps[here.step];
+  const place = new URLSearchParams({ watch: String(generation), target: here.trace.target.name,
+    beside: here.other ? here.other.target.name : "", file: step.file || "", line: String(step.line || 0),
+    step: String(here.step) });
   history.replaceState(null, "", `${location.pathname}${location.search}#${place}`);
   location.reload();
 }
