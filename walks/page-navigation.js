@@ -19,11 +19,23 @@ export function shown() {
   return { trace: view.trace, step: view.step, other: view.other };
 }
 
+// The memory pane's room for pictures, in pixels: its width less its padding and PANE_INSET (its
+// scroll bar, the picture's margins); side by side, SIDES_GAP between the two, each less
+// SIDE_INSET. Its height less what stands above a picture: its legend (LEGEND_ROOM, or
+// LEGEND_ROOM_SIDES side by side, with the target's name over each) and, side by side, what
+// differs where it is not shown yet (DIFFERENCES_ROOM).
+const PANE_INSET = 24;
+const SIDES_GAP = 16;
+const SIDE_INSET = 12;
+const LEGEND_ROOM = 44;
+const LEGEND_ROOM_SIDES = 70;
+const DIFFERENCES_ROOM = 110;
+
 // The memory pane's width for pictures: the whole pane, or half of it for each of two.
 function pictureWidth(pane, columns) {
   const style = getComputedStyle(pane);
-  const inner = pane.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 24;
-  return columns === 2 ? (inner - 16) / 2 - 12 : inner;
+  const inner = pane.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - PANE_INSET;
+  return columns === 2 ? (inner - SIDES_GAP) / 2 - SIDE_INSET : inner;
 }
 
 // The memory pictures laid out for the pane's width (measuring their texts), then drawn.
@@ -38,8 +50,8 @@ function layoutMemoryView() {
   const memory = document.getElementById("memory");
   const differences = document.getElementById("differences");
   const above = memory.getBoundingClientRect().top - pane.getBoundingClientRect().top + pane.scrollTop
-    + (view.other && differences.hidden ? 110 : 0);
-  const room = pane.clientHeight - above - (view.other ? 70 : 44);
+    + (view.other && differences.hidden ? DIFFERENCES_ROOM : 0);
+  const room = pane.clientHeight - above - (view.other ? LEGEND_ROOM_SIDES : LEGEND_ROOM);
   if (view.other) {
     const layouts = sideBySide(t, view.step, view.other, view.otherStep, pictureWidth(pane, 2));
     if (Math.max(...layouts.map((l) => l.height)) <= room) return layouts;
