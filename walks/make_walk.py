@@ -23,6 +23,8 @@ import sys
 # gdb and an emulator on a loaded machine: a walk that takes longer than this has hung. (A line
 # that the program does not finish ends the walk long before: record.py's Watch.)
 TIMEOUT = 600
+# How long gdb has to end its walk and the program once the walk is stopped from outside.
+GRACE = 10
 # The signals that stop a walk from outside (Ctrl+C, a closed terminal, kill): gdb is stopped
 # with them, and it stops the program (on a board, the emulator with it).
 STOPPING = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
@@ -89,20 +91,25 @@ def main():
 def run_gdb(gdb, environment):
     """gdb's run, as subprocess.run gives it; stopped (and the program with it) where this script
     is stopped or gdb runs too long."""
+    # gdb runs in a session of its own, with the program (and on a board the emulator) in its
+    # process group: a signal that stops the walk reaches this script alone, which stops gdb
+    # once. (gdb given two signals, ninja's Ctrl+C to the group and then this script's, or told
+    # to end by SIGTERM while the recorder runs, may abort and leave a core file.)
     with subprocess.Popen(gdb, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE) as process:
+                          stderr=subprocess.PIPE, start_new_session=True) as process:
         try:
             stdout, stderr = process.communicate(timeout=TIMEOUT)
         except BaseException:
-            # gdb ends the program it runs when it is told to end (SIGTERM); one that does not
-            # end within a few seconds is killed, and the kernel ends the program with it. (A
-            # second signal does not cut that short.)
+            # The recorder ends its walk at its next step on SIGUSR1 (record.py's STOP_SIGNAL),
+            # and gdb ends the program. Where gdb has not ended within GRACE seconds, its whole
+            # process group is killed.
             signal.pthread_sigmask(signal.SIG_BLOCK, STOPPING)
-            process.terminate()
+            process.send_signal(signal.SIGUSR1)
             try:
-                process.wait(5)
+                process.communicate(timeout=GRACE)
             except subprocess.TimeoutExpired:
-                process.kill()
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
             raise
     return subprocess.CompletedProcess(gdb, process.returncode, stdout, stderr)
 

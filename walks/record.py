@@ -325,6 +325,12 @@ class Watch:
         return self.ending is not None
 
 
+# The signal by which make_walk.py stops a walk from outside. (gdb's own, SIGINT and SIGTERM,
+# interrupt the program or gdb itself in the middle of a step: the one may let the walk go on
+# as if nothing came, the other makes gdb abort.)
+STOP_SIGNAL = signal.SIGUSR1
+
+
 def ending_sentence(ending):
     """The one line that says where and how the program stopped in the middle of a line."""
     where = ending["where"]
@@ -375,9 +381,15 @@ def record(settings):
     lesson = record_steps.Lesson(settings.lesson, getattr(description, "STEP_OVER", []))
     max_steps = getattr(description, "MAX_STEPS", walk.DEFAULT_MAX_STEPS)
     watch = Watch(lesson)
+    # make_walk.py stops a walk from outside (Ctrl+C, a closed terminal, kill) with STOP_SIGNAL,
+    # which gdb leaves to Python: the walk ends at its next step, and no trace is written.
+    stopped_from_outside = []
+    signal.signal(STOP_SIGNAL, lambda _number, _frame: stopped_from_outside.append(True))
 
     def progress():
         # (Called as each step is recorded: the next one begins.)
+        if stopped_from_outside:
+            raise KeyboardInterrupt
         watch.step_begins()
         return session.progress()
 
@@ -401,6 +413,8 @@ def record(settings):
         # (The watch ended the program, and on a board the emulator: gdb has lost it.)
     finally:
         watch.stop()
+    if stopped_from_outside:
+        raise gdb.GdbError("the walk was interrupted")
     ending = watch.ending
     if ending and not ending["where"] and recorder.steps:
         # Where the watch had to end the program outright: the line of the last step, which the

@@ -21,6 +21,7 @@ every file but the build folders'. It is removed once everything has passed."""
 import json
 import os
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -205,6 +206,12 @@ def session_file(clone, name, pairs):
     return path
 
 
+def cores_allowed():
+    """(In the child, before ./course starts.) Core files as large as the system lets them be."""
+    most = resource.getrlimit(resource.RLIMIT_CORE)[1]
+    resource.setrlimit(resource.RLIMIT_CORE, (most, most))
+
+
 def stopped_walks(run, clone, preset, program):
     """./course walk stopped from outside while gdb records: by Ctrl+C and by a closed terminal
     (SIGINT, SIGHUP to the terminal's foreground process group) and by kill (SIGINT, SIGHUP,
@@ -224,9 +231,11 @@ def stopped_walks(run, clone, preset, program):
         mark = f"COURSE_TEST_STOPPED={name}-{whom}-{os.getpid()}".encode()
         environment = dict(os.environ, COURSE_TEST_STOPPED=mark.decode().split("=", 1)[1])
         command = ["./course", "walk", program, preset, "--input", session]
+        # Core files allowed (as a student's shell may), so that a process that aborts as it is
+        # stopped leaves one beside the page, where the test sees it.
         course = subprocess.Popen(command, cwd=clone, env=environment, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                  start_new_session=True)
+                                  start_new_session=True, preexec_fn=cores_allowed)
         deadline = time.monotonic() + 300
         while time.monotonic() < deadline and course.poll() is None and \
                 not any(p.split()[1].startswith(("gdb", "avr-gdb", "gdb-multiarch")) for p in marked(mark)):
