@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """make_page.py <page.html> <trace.json> <lesson name> [<builds folder> [<target>...]]: writes a
 lesson's memory walk as one self-contained HTML page: page.html beside this script with its style
-(page.css), its scripts (the modules page-*.js, joined: modules(), below) and the traces put in. The trace given comes first; with
-<builds folder> (the folder of the course's build folders, build/), every trace of the same
-program that another build has recorded there (<builds folder>/*/walks/<program>.json, or else
-its tests' walk, <builds folder>/*/tests/walks/<program>/<program>.json) comes after it, one for
-each target, in
-the order of the targets given (the course's, which the build passes on), other build folders
-after them, so that the page switches between targets. The page needs nothing but itself: no
+(page.css), its scripts (the modules page-*.js, joined: modules(), below) and the traces put in.
+The trace given comes first; with <builds folder> (the folder of the course's build folders,
+build/), every trace of the same program that another build has recorded there (<builds
+folder>/*/walks/<program>.json, or else its tests' walk, <builds
+folder>/*/tests/walks/<program>/<program>.json) comes after it, one for each target, in the order
+of the targets given (the course's, which the build passes on), other build folders after them,
+so that the page switches between targets. The page needs nothing but itself: no
 server, no network."""
 import glob
 import html

@@ -71,6 +71,8 @@ export function followWatch() {
     status.textContent = text;
   };
   say("", "Following ./course watch: this page shows each save of the lesson.");
+  // (The one name that the page gives the window: the file that the watch rewrites calls it,
+  // courseWatch({...}), as walks/watch.py writes it.)
   window.courseWatch = (state) => {
     if (shows === null) shows = state.generation;
     if (state.generation > shows) {
