@@ -13,8 +13,9 @@ endfunction()
 
 # course_walk_unlisted(<variable> <build folder> <listed paths...> WORDS <words...>): the first file
 # of the course among the words (of a command, or gdb's "source <file>") that the list leaves out,
-# from the course's root; "" where it names them all. Files of the build folder and of this
-# machine are none of the course's.
+# from the course's root; "" where it names them all. Files of the build folder, of any build
+# folder in the course's build/ (the bench's own emulator) and of this machine are none of the
+# course's.
 function(course_walk_unlisted variable build)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "WORDS")
   set(listed "")
@@ -32,7 +33,7 @@ function(course_walk_unlisted variable build)
     file(REAL_PATH "${word}" file)
     file(RELATIVE_PATH from_root "${root}" "${file}")
     file(RELATIVE_PATH from_build "${build}" "${file}")
-    if(NOT from_root MATCHES "^\\.\\./" AND from_build MATCHES "^\\.\\./" AND NOT file IN_LIST listed)
+    if(NOT from_root MATCHES "^(\\.\\.|build)/" AND from_build MATCHES "^\\.\\./" AND NOT file IN_LIST listed)
       set(${variable} "${from_root}" PARENT_SCOPE)
       return()
     endif()

@@ -25,6 +25,15 @@ set(windows sh "${root}/targets/windows/gdb-server" "${build}" /usr/share/win64/
 set(through_dots sh "${root}/targets/shared/cmake/../host/gdb-stub")
 set(of_the_build sh "${build}/made.py")
 set(of_the_machine "${CMAKE_COMMAND}")
+# (A file of another build folder in the course's build/, as the bench builds its own emulator
+# there: the test's work folder is in it, where the build folder is the course's.)
+set(of_the_builds sh "${WORK}/build/made.py")
+file(RELATIVE_PATH work_from_root "${root}" "${WORK}")
+if(work_from_root MATCHES "^build/")
+  set(cases_in_builds "a file of another build folder||without_stub|of_the_builds")
+else()
+  set(cases_in_builds "")
+endif()
 # Each case: its name, what the check must say, the list it is given and the words (each the name
 # of a variable).
 set(cases
@@ -33,7 +42,8 @@ set(cases
   "a path through .., listed||listed|through_dots"
   "a path through .., left out|targets/shared/host/gdb-stub|without_stub|through_dots"
   "a file of the build folder||without_stub|of_the_build"
-  "a file of this machine||without_stub|of_the_machine")
+  "a file of this machine||without_stub|of_the_machine"
+  ${cases_in_builds})
 set(wrong "")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")
@@ -41,7 +51,11 @@ foreach(case IN LISTS cases)
   list(GET case 1 expected)
   list(GET case 2 list)
   list(GET case 3 words)
-  course_walk_unlisted(said "${build}" ${${list}} WORDS ${${words}})
+  set(in "${build}")
+  if(words STREQUAL "of_the_builds")
+    set(in "${WORK}/other")
+  endif()
+  course_walk_unlisted(said "${in}" ${${list}} WORDS ${${words}})
   if(NOT said STREQUAL expected)
     string(APPEND wrong "\n  ${name}: the check said \"${said}\", not \"${expected}\"")
   endif()
