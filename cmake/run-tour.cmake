@@ -42,7 +42,10 @@ endfunction()
 # typed(<program> <session file>): runs the program on its sample session and shows the
 # conversation as a terminal would have echoed it: each typed line after the prompt it answers.
 # A run on the first k lines of the session stops where the program waits for line k + 1, so the
-# output both runs have alike is what came before that prompt's answer.
+# output both runs have alike is what came before that prompt's answer. (Hence a run for each
+# line: one run cannot show where the program waited. A board's runner passes the input on as it
+# comes (targets/shared/host/framed_runner.py), so from here a program blocked on a read looks
+# like one still at work, and a pause in its output is a guess that a loaded machine gets wrong.)
 function(typed program session)
   file(STRINGS "${session}" lines)
   list(LENGTH lines count)
