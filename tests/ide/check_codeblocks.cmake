@@ -72,12 +72,12 @@ function(build target)
   # something nobody answers is stopped there, with its Xvfb). Code::Blocks 20.03 itself crashes
   # now and then on a loaded machine, as it starts the compiler (wxTimer::Start from
   # PipedProcess::Launch): with-xvfb.sh sees its crash report and ends it (status 70), and the
-  # build is made once more, saying so; a second crash fails the test. What the crashed attempt
-  # built is removed first (its own output may be lost in the crash, a library built and not
-  # said), so that the second builds the target whole and its output says what was built; the
-  # crashed attempt's output is kept before it.
+  # build is made once more, saying so, up to twice (under a heavy load two crashes in a row were
+  # seen); a third fails the test. What a crashed attempt built is removed first (its own output
+  # may be lost in the crash, a library built and not said), so that the next builds the target
+  # whole and its output says what was built; the crashed attempts' output is kept before it.
   set(crashed "")
-  foreach(attempt 1 2)
+  foreach(attempt 1 2 3)
     file(REMOVE "${WORK}/project/codeblocks.log" "${WORK}/project/codeblocks-debug.log")
     execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${WORK}/home"
         sh "${XVFB_RUN}" "${CODEBLOCKS}" --no-splash-screen --no-ipc
