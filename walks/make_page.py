@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
 """make_page.py [--lesson-folder=<folder>] <page.html> <trace.json> <lesson name> [<builds folder>
-[<target>...]]: writes a
-lesson's memory walk as one self-contained HTML page: page.html beside this script with its style
-(page.css), its scripts (SCRIPTS, below) and the traces put in. The trace given comes first; with
-<builds folder> (the folder of the course's build folders, build/), every trace of the same
-program that another build has recorded there (<builds folder>/*/walks/<program>.json, or else
-its tests' walk, <builds folder>/*/tests/walks/<program>/<program>.json) comes after it, one for
-each target, in
-the order of the targets given (the course's, which the build passes on), other build folders
-after them, so that the page switches between targets. The page needs nothing but itself: no
+[<target>...]]: writes a lesson's memory walk as one self-contained HTML page: page.html beside this script with its style
+(page.css), its scripts (the modules page-*.js, joined: modules(), below) and the traces put in.
+The trace given comes first; with <builds folder> (the folder of the course's build folders,
+build/), every trace of the same program that another build has recorded there (<builds
+folder>/*/walks/<program>.json, or else its tests' walk, <builds
+folder>/*/tests/walks/<program>/<program>.json) comes after it, one for each target, in the order
+of the targets given (the course's, which the build passes on), other build folders after them,
+so that the page switches between targets. The page needs nothing but itself: no
 server, no network.
 
 With --lesson-folder (the lesson's folder, as the build gives it), a page whose walk was recorded
@@ -27,9 +26,11 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 import walk  # noqa: E402  pylint: disable=wrong-import-position
 
-# The page's scripts, in the order they run: each is a plain script, all share the page's scope.
-SCRIPTS = ["page-common.js", "page-panels.js", "page-memory.js", "page-map.js", "page-compare.js",
-           "page-navigation.js", "page-watch.js"]
+# The page's scripts are ES modules, each importing by name what it uses of the others; the one
+# that starts the page is ENTRY. A page opened from the file system cannot load one module from
+# another (a browser refuses file:// imports), so the page holds them joined, as plain scripts:
+# modules().
+ENTRY = "page-main.js"
 
 
 def read(path):
@@ -104,6 +105,96 @@ def embedded(data):
     return re.sub("[<>&\u2028\u2029]", lambda match: ESCAPED[match.group(0)], text)
 
 
+# What a page's module may say of its imports and exports, as make_page.py joins them: an import
+# of names from a module beside it, "import { a, b } from "./page-x.js";" (over several lines, if
+# need be), at the start of a line; an export of a function or of a constant where it is defined,
+# "export function f(" or "export const C =". Nothing else that starts a line with import or
+# export: the page would read it otherwise than a browser reads the module.
+IMPORT = re.compile(r'^import\s*\{([^}]*)\}\s*from\s*"\./([\w.-]+\.js)";[ \t]*$', re.M)
+EXPORT = re.compile(r"^export (function|const) ([A-Za-z_$][\w$]*)", re.M)
+OTHER = re.compile(r"^(import|export)\b.*", re.M)
+
+
+class Module:
+    """One of the page's modules, read: what it imports (module -> names), what it exports, and its
+    text as a plain script's, each import a constant taken from what the other module exported
+    (in as many lines, so that a line in the browser's console is the same line of the file)."""
+
+    def __init__(self, name, folder=HERE):
+        self.name = name
+        text = read(os.path.join(folder, name))
+        self.imports = {}
+        for match in IMPORT.finditer(text):
+            names = [word.strip() for word in match.group(1).split(",") if word.strip()]
+            bad = [word for word in names if not re.fullmatch(r"[A-Za-z_$][\w$]*", word)]
+            if bad:
+                raise ValueError(f"{name} imports {', '.join(bad)}: the page's modules import names as they are")
+            self.imports.setdefault(match.group(2), []).extend(names)
+        self.exports = [match.group(2) for match in EXPORT.finditer(text)]
+        for match in OTHER.finditer(EXPORT.sub(r"\1 \2", IMPORT.sub("", text))):
+            if re.match(r"export\s+(let|var)\b", match.group(0)):
+                raise ValueError(f"{name} exports a variable (\"{match.group(0).strip()}\"): what the page's modules "
+                                 "share stays as it is (a function, or a constant)")
+            raise ValueError(f"{name} says \"{match.group(0).strip()}\": the page's modules import "
+                             "{ names } from \"./<file>\" and export a function or a constant where it is defined")
+        self.text = EXPORT.sub(r"\1 \2", IMPORT.sub(self.imported, text))
+
+    def imported(self, match):
+        lines = match.group(0).count("\n") - match.group(1).count("\n")
+        return f"const {{{match.group(1)}}} = {exports_of(match.group(2))};" + "\n" * lines
+
+
+def exports_of(name):
+    """The constant that holds what a module exports, on the page: page-common.js's is
+    exports_page_common."""
+    return "exports_" + re.sub(r"\W", "_", name[:-len(".js")])
+
+
+def modules(entry=ENTRY, folder=HERE):
+    """The page's modules, the entry's imports first, in the order a browser runs them: each after
+    the modules it imports, in the order it imports them. A name imported that the other module
+    does not export, or a module that imports itself through others, is an error: joined, its
+    import would be undefined, not an error in the browser's console."""
+    done = {}
+    path = []
+
+    def visit(name):
+        if name in done:
+            return
+        if name in path:
+            raise ValueError(f"the page's modules import each other in a circle: {' -> '.join(path + [name])}")
+        path.append(name)
+        module = Module(name, folder)
+        for other, names in module.imports.items():
+            visit(other)
+            missing = [word for word in names if word not in done[other].exports]
+            if missing:
+                raise ValueError(f"{name} imports {', '.join(missing)} from {other}, which does not export it")
+        path.pop()
+        done[name] = module
+
+    visit(entry)
+    return list(done.values())
+
+
+def script(module):
+    """A module as a plain script of the page: its text in a function of its own (its names stay
+    its own, as a module's do), which hands back what it exports."""
+    return (f'<script>const {exports_of(module.name)} = (() => {{ "use strict"; // {module.name}\n'
+            f"{module.text}return {{ {', '.join(module.exports)} }};\n}})();</script>")
+
+
+def page_scripts(entry=ENTRY, folder=HERE):
+    """The page's script elements, one for each module, in the order they run."""
+    scripts = []
+    for module in modules(entry, folder):
+        for markup in ("</script", "<script", "<!--"):
+            if markup in module.text.lower():
+                raise ValueError(f"{module.name} holds {markup}, which would end or change its element")
+        scripts.append(script(module))
+    return scripts
+
+
 def stale_line(trace, folder, own, builds):
     """The page's line for a walk recorded from another version of the lesson's source than the
     one in `folder` now (the files that differ named), or "" where it is the same or `folder` is
@@ -137,13 +228,7 @@ def page(traces, lesson, stale=""):
     text = embedded(data)
     # Each script in an element of its own, named by its file, so that an error in the browser's
     # console points at the file it came from.
-    scripts = []
-    for name in SCRIPTS:
-        script = read(os.path.join(HERE, name))
-        for markup in ("</script", "<script", "<!--"):
-            if markup in script.lower():
-                raise ValueError(f"{name} holds {markup}, which would end or change its element")
-        scripts.append(f"<script>// {name}\n{script}</script>")
+    scripts = page_scripts()
     # A page that ./course watch makes (COURSE_WATCH in the build's environment) follows it: it
     # reads the file that the watch rewrites beside it (page-watch.js); any other page does not.
     if os.environ.get("COURSE_WATCH"):

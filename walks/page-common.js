@@ -1,27 +1,24 @@
-// The memory walk's page, its shared part: the recorded data, what the page shows now, and the
-// small helpers that the panels, the memory picture, the map and the navigation all use. Plain
-// JavaScript, no library; make_page.py puts the page's files into one page in this order:
-// page-common.js, page-panels.js, page-memory.js, page-map.js, page-compare.js,
-// page-navigation.js, page-watch.js (each a plain script: they share the page's one global scope).
+// The memory walk's page, its shared part: the recorded data, and the small helpers that the
+// panels, the memory picture, the map and the navigation all use. Plain JavaScript, no library:
+// each of the page's files is a module that imports what it uses of the others by name, and
+// page-main.js starts the page (make_page.py joins them into the one page).
 //
 // The data (the "walk-data" script in the page) holds one trace per target: the steps that gdb
 // recorded, each with its source line, call stack, variables (name, type, address, bytes, value
 // of each part) and how much output the program had written.
-"use strict";
 
-const walkData = JSON.parse(document.getElementById("walk-data").textContent);
+export const walkData = JSON.parse(document.getElementById("walk-data").textContent);
 // Every trace on a page walked the same input, which the page holds once (it may be megabytes).
 for (const t of walkData.traces) if (!("input text" in t)) t["input text"] = walkData["input text"];
 
 // Whether the walk shows an optimised build (the trace's build, from the compiler's own record of
 // its flags): the course's walks show the build a debugger shows, without optimisation (-O0).
-function optimised(t) {
+export function optimised(t) {
   return Boolean(t.build) && t.build.optimisation !== "-O0";
 }
 
 // Which build the walk shows, in a few words (the memory picture's legend names it).
-// eslint-disable-next-line no-unused-vars -- page-memory.js calls it, in the page's one global scope
-function buildWords(t) {
+export function buildWords(t) {
   return optimised(t) ? `an optimised build (${t.build.optimisation}), whose variables may live in registers`
     : "the unoptimised build (-O0) that a debugger shows";
 }
@@ -46,30 +43,25 @@ for (const t of walkData.traces) {
   }
 }
 
-// What the page shows: the trace of the target chosen and the index of its step; in a side-by-side
-// view the second target's trace and its step at the same line (or null); how the bytes are
-// written ("hex", "decimal" or "char").
-const view = { trace: walkData.traces[0], step: 0, other: null, otherStep: null, otherNote: "", bytes: "hex" };
-
-function stepOf(t, index) {
+export function stepOf(t, index) {
   return t.steps[index];
 }
 
 // A function as the page names it: calc::sum(), or the function at 0x800007c.
-function functionTitle(fn) {
+export function functionTitle(fn) {
   return fn.nameless ? fn.name : `${fn.name}()`;
 }
 
 // ---- Building the page ----
 
-function element(tag, attributes, text) {
+export function element(tag, attributes, text) {
   const node = document.createElement(tag);
   for (const [name, value] of Object.entries(attributes || {})) node.setAttribute(name, value);
   if (text !== undefined) node.textContent = text;
   return node;
 }
 
-function svgElement(tag, attributes, text) {
+export function svgElement(tag, attributes, text) {
   const node = document.createElementNS(SVG, tag);
   for (const [name, value] of Object.entries(attributes || {})) node.setAttribute(name, value);
   if (text !== undefined) node.textContent = text;
@@ -78,22 +70,22 @@ function svgElement(tag, attributes, text) {
 
 // Addresses are kept as text ("0x7ffe..."): a 64-bit address does not always fit a JavaScript
 // number, so arithmetic on them uses BigInt.
-function address(text) {
+export function address(text) {
   return text === null || text === undefined ? null : BigInt(text);
 }
 
-function hex(n) {
+export function hex(n) {
   return `0x${BigInt(n).toString(16)}`;
 }
 
-function hexBytes(hexText) {
+export function hexBytes(hexText) {
   const bytes = [];
   for (let i = 0; i < hexText.length; i += 2) bytes.push(hexText.substr(i, 2));
   return bytes;
 }
 
 // A size as a reader takes it in: bytes up to a KiB, then KiB, MiB, GiB, TiB with a decimal.
-function sizeText(bytes) {
+export function sizeText(bytes) {
   const n = BigInt(bytes);
   if (n < 1024n) return `${n} B`;
   const units = ["KiB", "MiB", "GiB", "TiB", "PiB", "EiB"];
@@ -104,7 +96,7 @@ function sizeText(bytes) {
 }
 
 // Text as C writes it, in double quotes, so that an empty string shows as "" and a newline as \n.
-function quoted(text) {
+export function quoted(text) {
   return `"${text.replace(/\\/g, "\\\\").replace(/"/g, "\\\"").replace(/\n/g, "\\n").replace(/\r/g, "\\r").replace(/\t/g, "\\t")}"`;
 }
 
@@ -113,17 +105,17 @@ function quoted(text) {
 // The leaves of a layout (the parts that hold one value each), in address order, as the recorder
 // lists them: the one definition of a variable's leaves, which its "leaves" and "pointers" and
 // its bytes' changes are told by.
-function leavesOf(t, layoutName) {
+export function leavesOf(t, layoutName) {
   return t.layouts[layoutName].leaves;
 }
 
 // A leaf that holds a number (or an address) over more than one byte: its bytes' order matters.
-function numberLeaf(leaf) {
+export function numberLeaf(leaf) {
   return leaf.size > 1 && ["integer", "enum", "pointer", "function pointer", "float", "bool"].includes(leaf.kind);
 }
 
 // How a target lays out a number's bytes, in a beginner's words.
-function byteOrderWords(t) {
+export function byteOrderWords(t) {
   return t.target["byte order"] === "big"
     ? "big-endian: a number's most significant byte first"
     : "little-endian: a number's least significant byte first";
@@ -136,19 +128,19 @@ function isScalar(t, variable) {
 
 // What the table shows as a variable's value: a scalar as the picture shows it (numbers in
 // decimal, pointers in hex, a function pointer by name), anything bigger as gdb prints it.
-function shownValue(t, variable) {
+export function shownValue(t, variable) {
   if (variable.where === "optimized out") return variable.value;
   return isScalar(t, variable) ? variable.leaves[""] : variable.value;
 }
 
 // A leaf's name within its variable: dest[3], student[2].age, sensor1.cb.
-function partName(variable, path) {
+export function partName(variable, path) {
   return variable.name + path.replace(/^(?=[^.[])/, ".");
 }
 
 // A frame's key that is the same on every target: its function and how many calls of it are on
 // the stack, this one included (the frames' ids are each trace's own).
-function frameKey(current, frame) {
+export function frameKey(current, frame) {
   // (Counted from the outermost frame that gdb sees, among the calls of the same function: where
   // an optimised build hides a function's callers from gdb at a line, the key stays the same.)
   const outer = current.stack.slice(current.stack.indexOf(frame));
@@ -156,7 +148,7 @@ function frameKey(current, frame) {
 }
 
 // Every variable of the step, with where it belongs: [{variable, frame (or null), owner}].
-function variablesOf(current) {
+export function variablesOf(current) {
   const found = [];
   for (const frame of current.stack) {
     for (const variable of frame.variables) found.push({ variable, frame, owner: frame.function });
@@ -169,7 +161,7 @@ function variablesOf(current) {
 // address in the same call of the same function, or the same global. (An optimised build may
 // drop a variable for a few lines: its bytes changed since the step that last showed it, as the
 // recorder compares them.)
-function before(t, index, variable, frameId) {
+export function before(t, index, variable, frameId) {
   for (let i = index - 1; i >= 0; i--) {
     const previous = t.steps[i];
     const places = frameId === null ? [previous.globals]
@@ -184,34 +176,30 @@ function before(t, index, variable, frameId) {
 
 // ---- Measuring text as this browser draws it ----
 
-let measurer = null;
-let measureBox = null;
-const measuring = [];
-
 // The pictures are laid out before they are drawn: their texts are measured in a hidden SVG of
 // the pictures' own class ("memory-art", "map-art"), which gives it their fonts (page.css). The
 // map may be measured while the memory's measures are still wanted: each stop goes back to the
-// measures started before it.
-function startMeasuring(art) {
-  measureBox = svgElement("svg", { class: `measure ${art}`, width: 10, height: 10, "aria-hidden": "true", style: "position:absolute;left:0;top:0;visibility:hidden" });
+// measures started before it (the hidden pictures in use, the one measured in last).
+const measuring = [];
+
+export function startMeasuring(art) {
+  const measureBox = svgElement("svg", { class: `measure ${art}`, width: 10, height: 10, "aria-hidden": "true", style: "position:absolute;left:0;top:0;visibility:hidden" });
   document.body.append(measureBox);
-  measurer = svgElement("text", { x: 0, y: 20 });
+  const measurer = svgElement("text", { x: 0, y: 20 });
   measureBox.append(measurer);
   measuring.push({ measureBox, measurer });
 }
 
-function stopMeasuring() {
+export function stopMeasuring() {
   const done = measuring.pop();
   if (done) done.measureBox.remove();
-  const last = measuring[measuring.length - 1];
-  measureBox = last ? last.measureBox : null;
-  measurer = last ? last.measurer : null;
 }
 
 // Each text measured once: a measure makes the browser lay the hidden picture out again, and a
 // step asks for the same few texts many times.
 const widths = new Map();
-function textWidth(text, cls) {
+export function textWidth(text, cls) {
+  const { measureBox, measurer } = measuring[measuring.length - 1];
   const key = `${measureBox.getAttribute("class")}|${cls}|${text}`;
   let width = widths.get(key);
   if (width === undefined) {
@@ -224,10 +212,8 @@ function textWidth(text, cls) {
 }
 
 // The first of the candidate texts that fits the width, or "".
-function fitting(candidates, width, cls) {
+export function fitting(candidates, width, cls) {
   for (const text of candidates) if (text && textWidth(text, cls) <= width - 4) return text;
   return "";
 }
 
-// What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { SVG, view, functionTitle, buildWords, element, svgElement, address, hexBytes, leavesOf, isScalar, shownValue, variablesOf, before, hex, sizeText, textWidth, fitting, quoted, partName, stepOf, startMeasuring, stopMeasuring, numberLeaf, byteOrderWords, frameKey });

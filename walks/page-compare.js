@@ -1,9 +1,8 @@
 // The memory walk's page, two targets side by side: the same moment of the same program on a
 // second target, its memory drawn beside the first's (the same variable in the same place, at one
 // scale of bytes), and what differs between them named in words.
-"use strict";
-/* global memoryModel, neededRows, layoutMemory, PER_LINE, frameKey, variablesOf, leavesOf, numberLeaf,
-   hexBytes, address, hex */
+import { frameKey, variablesOf, leavesOf, numberLeaf, hexBytes, address, hex } from "./page-common.js";
+import { memoryModel, neededRows, layoutMemory, PER_LINE, BYTE_WIDE, BYTE_NARROW } from "./page-memory.js";
 
 // ---- The same moment on another target ----
 
@@ -67,7 +66,7 @@ function matchingStop(from, index, to) {
 // The step of `to` at the same moment as step `index` of `from`: at the same line, and there
 // where the variables agree. A build optimised for size may never stop at that line (it merges
 // lines): then the last line before it at which both stop, and a note that says so. {index, note}
-function sameMoment(from, index, to) {
+export function sameMoment(from, index, to) {
   let found = -1;
   let back = index;
   for (; back >= 0 && found < 0; back--) {
@@ -123,7 +122,7 @@ function align(a, b) {
 
 // The two pictures laid out alike within `width` each: the widest number of bytes a line at
 // which both fit, the same width of labels, each row as high as the higher of the two.
-function sideBySide(t1, i1, t2, i2, width, fold) {
+export function sideBySide(t1, i1, t2, i2, width, fold) {
   // (Where the window is too low, each side's own needs only: not an array's first and last
   // records as well.)
   const first = memoryModel(t1, t1.steps[i1], null, fold ? new Set() : null);
@@ -136,7 +135,7 @@ function sideBySide(t1, i1, t2, i2, width, fold) {
   let chosen = null;
   // The widest lines that fit both, at the usual width of a byte or, rather than fewer bytes a
   // line, a narrower one, and then narrower labels (names shortened in the middle, as a long one is).
-  const choices = PER_LINE.flatMap((perLine) => [{ perLine, byte: 20 }, { perLine, byte: 16 }, { perLine, byte: 16, labelsMax: 120 }]);
+  const choices = PER_LINE.flatMap((perLine) => [{ perLine, byte: BYTE_WIDE }, { perLine, byte: BYTE_NARROW }, { perLine, byte: BYTE_NARROW, labelsMax: 120 }]);
   for (const { perLine, byte, labelsMax } of choices) {
     const natural = models.map((m) => layoutMemory(m, perLine, { byte, labelsMax }));
     const labelWidth = Math.max(...natural.map((l) => l.labelWidth));
@@ -183,7 +182,7 @@ function paddingOf(t, layoutName) {
 
 // The sentences that name what differs at this moment: pointers' and ints' sizes, the byte order
 // of a number drawn, each variable's size and padding, where each lies.
-function differences(t1, i1, t2, i2) {
+export function differences(t1, i1, t2, i2) {
   const n1 = t1.target.name;
   const n2 = t2.target.name;
   const said = [];
@@ -260,5 +259,3 @@ function differences(t1, i1, t2, i2) {
   return said;
 }
 
-// What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { sameMoment, sideBySide, differences });

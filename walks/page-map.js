@@ -1,10 +1,11 @@
 // The memory walk's page, its map of the address space: the whole address space that the
 // program uses at this step, highest addresses at the top.
-"use strict";
-/* global view, functionTitle, element, svgElement, address, hex, sizeText, textWidth, fitting, variablesOf,
-   startMeasuring, stopMeasuring */
+import {
+  functionTitle, element, svgElement, address, hex, sizeText, textWidth, fitting, variablesOf,
+  startMeasuring, stopMeasuring
+} from "./page-common.js";
 
-// // The whole address space that the program uses at this step, highest addresses at the top: the
+// The whole address space that the program uses at this step, highest addresses at the top: the
 // image's sections, the shared libraries, the heap, the stack from the stack pointer to its top
 // with each frame, and on a board its memories around them. A stretch of memory in use is drawn
 // to scale (one scale per stretch); the unused space between two stretches, often far bigger
@@ -59,8 +60,8 @@ function zigzag(x0, x1, y, step, rise) {
 
 
 // The regions of memory at this step: [{key, kind, name, start, end (BigInt), ...}].
-function regionsOf(current) {
-  const layout = view.trace["address map"];
+function regionsOf(t, current) {
+  const layout = t["address map"];
   const regions = [];
   for (const section of layout.sections) {
     const start = address(section.address);
@@ -137,8 +138,8 @@ function regionAt(regions, where) {
 }
 
 // The memory of the target that holds an address (on a board), or null.
-function memoryAt(where) {
-  for (const memory of view.trace["address map"].memories) {
+function memoryAt(t, where) {
+  for (const memory of t["address map"].memories) {
     const start = address(memory.address);
     if (where >= start && where < start + BigInt(memory.size)) return memory;
   }
@@ -147,7 +148,7 @@ function memoryAt(where) {
 
 // The marks of this step: each variable where it lies, what each pointer points at (where that
 // is no variable shown), and the stack pointer.
-function markersOf(current, regions) {
+function markersOf(t, current, regions) {
   const markers = [];
   const shown = [];
   for (const { variable, frame } of variablesOf(current)) {
@@ -177,7 +178,7 @@ function markersOf(current, regions) {
       const region = regionAt(regions, where);
       if (!region) continue;
       const name = `${variable.name}${path.replace(/^(?=[^.[])/, ".")}`;
-      const fn = target.function ? view.trace.functions[target.function] : null;
+      const fn = target.function ? t.functions[target.function] : null;
       // (Two lines where the function's name is long: the map's column is narrow.)
       const label = fn ? `${functionTitle(fn)}${fn.name.length > 12 ? "\n" : " "}\u2190 ${name}` : `what ${name} points at`;
       const key = `${frame ? frame.id : "global"}:${variable.name}:${path}`;
@@ -194,12 +195,12 @@ function markersOf(current, regions) {
 }
 
 // The pieces of the map from the top down: stretches of blocks and the breaks between them.
-function piecesOf(regions) {
+function piecesOf(t, regions) {
   const stretches = [];
   for (const region of regions) {
     const last = stretches[stretches.length - 1];
     const lastEnd = last ? last.end : null;
-    const crosses = last && memoryAt(region.start) !== memoryAt(last.start);
+    const crosses = last && memoryAt(t, region.start) !== memoryAt(t, last.start);
     if (last && region.start - lastEnd < BigInt(MAP.SPLIT) && !crosses) {
       last.regions.push(region);
       if (region.end > last.end) last.end = region.end;
@@ -209,7 +210,7 @@ function piecesOf(regions) {
   }
   // On a board, each memory is drawn whole: the part of it that no stretch uses is a break too.
   const bounds = [];
-  for (const memory of view.trace["address map"].memories) {
+  for (const memory of t["address map"].memories) {
     const start = address(memory.address);
     bounds.push(start, start + BigInt(memory.size));
   }
@@ -222,19 +223,19 @@ function piecesOf(regions) {
     const cuts = bounds.filter((b) => b > from && (to === null || b < to)).sort((a, b) => (a < b ? -1 : 1));
     if (to === null) {
       // Above the last stretch: the rest of its memory, if it has one.
-      const memory = memoryAt(stretch.end - 1n);
+      const memory = memoryAt(t, stretch.end - 1n);
       if (memory && address(memory.address) + BigInt(memory.size) > from) cuts.splice(0, cuts.length, address(memory.address) + BigInt(memory.size));
       else cuts.length = 0;
     } else {
       cuts.push(to);
     }
     for (const cut of cuts) {
-      if (cut > from) pieces.push({ kind: "gap", start: from, end: cut, memory: memoryAt(from) });
+      if (cut > from) pieces.push({ kind: "gap", start: from, end: cut, memory: memoryAt(t, from) });
       from = cut;
     }
   }
   if (stretches.length) {
-    const memory = memoryAt(stretches[0].start);
+    const memory = memoryAt(t, stretches[0].start);
     if (memory && address(memory.address) < stretches[0].start) {
       pieces.unshift({ kind: "gap", start: address(memory.address), end: stretches[0].start, memory });
     }
@@ -282,23 +283,23 @@ function layStretch(stretch) {
   return { items: items.reverse(), scale };
 }
 
-function drawMap(current) {
+export function drawMap(t, current) {
   const box = document.getElementById("map");
   // (Everything measured before anything on the page changes: a measure after a change makes the
   // browser lay the whole page out again.)
   const column = box.clientWidth || 320;
   const notes = document.getElementById("map-notes");
-  if (!view.trace["address map"] || !current.stack.length) {
+  if (!t["address map"] || !current.stack.length) {
     box.replaceChildren();
     notes.replaceChildren(...[current.stack.length ? "" : current.ended === "cut" ? "The walk was cut: the program was stopped, and has no stack any more." : current.ended === "connection lost" ? "gdb lost the program: it shows no stack any more." : "The program has ended: it has no stack any more.",
-      ...(view.trace.target.notes || [])].filter(Boolean).map((text) => element("p", { class: "note" }, text)));
+      ...(t.target.notes || [])].filter(Boolean).map((text) => element("p", { class: "note" }, text)));
     return;
   }
   const svg = svgElement("svg", { id: "map-picture", role: "img" });
   startMeasuring("map-art");
-  const regions = regionsOf(current);
-  const pieces = piecesOf(regions);
-  const markers = markersOf(current, regions);
+  const regions = regionsOf(t, current);
+  const pieces = piecesOf(t, regions);
+  const markers = markersOf(t, current, regions);
   // The blocks as wide as the column leaves beside the markers' labels, within limits: the map
   // fits a laptop's column, and is drawn smaller only where even its narrowest would not fit.
   const labelsWidth = Math.max(0, ...markers.flatMap((m) => m.label.split("\n").map((line) => textWidth(line, `marker-text ${m.kind}`))));
@@ -319,7 +320,7 @@ function drawMap(current) {
       const zig = zigzag(blockLeft, blockRight, y + 6, 12, 5);
       const zag = zigzag(blockLeft, blockRight, y + h - 4, 12, 5);
       g.append(svgElement("path", { d: zig, class: "break" }), svgElement("path", { d: zag, class: "break" }));
-      const what = piece.memory ? `unused ${piece.memory.name}` : view.trace["address map"].memories.length ? "no memory here" : "gap";
+      const what = piece.memory ? `unused ${piece.memory.name}` : t["address map"].memories.length ? "no memory here" : "gap";
       // (Shorter where the memory's name is long: the bracket on the left names it too.)
       const size = sizeText(piece.end - piece.start);
       g.append(svgElement("text", { x: blockLeft + blockWidth / 2, y: y + h / 2 + 4, "text-anchor": "middle", class: "gap-text" },
@@ -437,9 +438,9 @@ function drawMap(current) {
   // memories' names moved apart where a small memory's bracket is lower than its name.
   const memoryGroup = svgElement("g", { class: "memories" });
   let left = 0;
-  if (view.trace["address map"].memories.length) {
+  if (t["address map"].memories.length) {
     const labels = [];
-    for (const memory of view.trace["address map"].memories) {
+    for (const memory of t["address map"].memories) {
       const start = address(memory.address);
       const end = start + BigInt(memory.size);
       // Its top and bottom: the boundaries drawn at its end and its start.
@@ -472,15 +473,15 @@ function drawMap(current) {
   svg.setAttribute("viewBox", `${-left} 0 ${width} ${height + 8}`);
   svg.append(memoryGroup, axisGroup, ...parts, markerGroup);
   stopMeasuring();
-  svg.setAttribute("aria-label", `The map of ${view.trace.target.name}'s address space at this step, highest addresses at the top; "The map in words" below says what it shows.`);
+  svg.setAttribute("aria-label", `The map of ${t.target.name}'s address space at this step, highest addresses at the top; "The map in words" below says what it shows.`);
   box.replaceChildren(svg);
   showMapWords(regions, markers);
-  showMapNotes(current, regions, markers);
+  showMapNotes(t, current, regions, markers);
 }
 
 // What a reader would otherwise misread on the map, in words beneath it.
-function showMapNotes(current, regions, markers) {
-  const layout = view.trace["address map"];
+function showMapNotes(t, current, regions, markers) {
+  const layout = t["address map"];
   const notes = [];
   const note = (key, text) => notes.push(element("p", { class: "note", "data-note": key }, text));
   const sp = address(current["stack pointer"]);
@@ -494,7 +495,7 @@ function showMapNotes(current, regions, markers) {
     if (!(sp >= start && sp < end)) {
       const bss = layout.sections.find((s) => s.name === ".bss");
       const after = bss && start - (address(bss.address) + BigInt(bss.size)) < 16n ? ", right after .bss" : "";
-      const memory = memoryAt(top - 1n);
+      const memory = memoryAt(t, top - 1n);
       note("stack-section", `The section .stack (${stackSection.size} bytes at ${hex(start)}${after}) holds no stack: the linker script only reserves that much room there, so that linking fails if a stack of that size does not fit${memory ? ` in ${memory.name}` : ""}. The stack itself starts at the top${memory ? ` of ${memory.name}` : ""} (${hex(top)}, the linker's ${layout["stack top"].symbol || "__stack"}) and grows down: the stack pointer is there, at ${hex(sp)}.`);
     }
   }
@@ -522,10 +523,10 @@ function showMapNotes(current, regions, markers) {
   // A function pointer whose bytes are not the address gdb shows: the ATmega328P's code lies in
   // flash, which its jumps and calls count in 2-byte words, so a pointer to a function holds the
   // word's number, half the byte address that gdb shows (one sentence, of the first such pointer).
-  const little = view.trace.target["byte order"] === "little";
+  const little = t.target["byte order"] === "little";
   const wordAddress = variablesOf(current).map(({ variable }) => {
     if (!variable.address || !variable.pointers) return null;
-    const leaves = (view.trace.layouts[variable.layout] || { leaves: [] }).leaves;
+    const leaves = (t.layouts[variable.layout] || { leaves: [] }).leaves;
     for (const leaf of leaves) {
       const target = variable.pointers[leaf.path];
       if (leaf.kind !== "function pointer" || !target || !target.function) continue;
@@ -541,8 +542,8 @@ function showMapNotes(current, regions, markers) {
   if (wordAddress) note("word-address", wordAddress);
   if (layout.libraries.length) note("libraries", `The shared libraries (${layout.libraries.map((l) => l.name).join(", ")}) are loaded when the program starts: each is drawn as one block.`);
   // The target's own words on reading its addresses (the ATmega328P's data at 0x800000 and up).
-  for (const [i, text] of (view.trace.target.notes || []).entries()) note(`target-${i}`, text);
-  if (hosted && view.trace.target["randomisation off"] !== false) note("addresses", "These are the addresses of the run that gdb made, which turns the randomisation of the address space off: run outside gdb, the program finds its image, libraries, heap and stack elsewhere each time (the course's docs/walks.md says why).");
+  for (const [i, text] of (t.target.notes || []).entries()) note(`target-${i}`, text);
+  if (hosted && t.target["randomisation off"] !== false) note("addresses", "These are the addresses of the run that gdb made, which turns the randomisation of the address space off: run outside gdb, the program finds its image, libraries, heap and stack elsewhere each time (the course's docs/walks.md says why).");
   document.getElementById("map-notes").replaceChildren(...notes);
 }
 
@@ -562,5 +563,3 @@ function showMapWords(regions, markers) {
   document.getElementById("map").append(words);
 }
 
-// What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { drawMap });

@@ -7,15 +7,16 @@
 // It is made in three steps, so that a side-by-side view can draw two targets alike: the model
 // (which rows, which parts: memoryModel), the layout (where everything goes, for a number of bytes
 // a line: layoutMemory) and the drawing (renderMemory).
-"use strict";
-/* global functionTitle, buildWords, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth, numberLeaf,
-   byteOrderWords, frameKey, variablesOf */
+import {
+  functionTitle, buildWords, element, svgElement, address, hexBytes, hex, partName, fitting, textWidth,
+  numberLeaf, byteOrderWords, frameKey, variablesOf
+} from "./page-common.js";
 
-// The picture's measures, in pixels. Every byte is BYTE wide, so a width is a size.
-// The width of one byte: 20 pixels, or 16 where two pictures side by side would otherwise draw
-// fewer bytes a line. Set by layoutMemory for the layout it makes, and by renderMemory for the
-// one it draws.
-let BYTE = 20;
+// The picture's measures, in pixels. Every byte is drawn the same width, so a width is a size:
+// BYTE_WIDE, or BYTE_NARROW where two pictures side by side would otherwise draw fewer bytes a
+// line (a layout says which: its byte).
+export const BYTE_WIDE = 20;
+export const BYTE_NARROW = 16;
 const CELL = 22;             // height of a line of bytes
 const LABEL_LINE = 12;       // a line above a part that names it ([3], age +136): one or two
 const VALUE_LINE = 15;       // the line above a part with its value
@@ -29,7 +30,38 @@ const OFFSET = 26;           // the width of the offsets that lead a variable's 
 const LABELS_MAX = 160;      // the width of the names, types and addresses, at most
 const BIG = 24;              // a part larger than this many bytes has its inner lines left out
 const RECORDS = 4;           // an array of more records than this draws only those that matter
-const PER_LINE = [16, 8, 4]; // bytes a line, the widest that fits the column
+export const PER_LINE = [16, 8, 4]; // bytes a line, the widest that fits the column
+// Around the picture and its groups.
+const MARGIN = 6;            // above the first group's title, and below the last row
+const LANES_END = 8;         // right of the outermost lane
+const TITLE_LINE = 16;       // a group's title, down to its baseline
+const TITLE_GAP = 6;         // from a group's title to its first row
+const TITLE_INDENT = 4;      // a group's title, in from the picture's left
+// The labels on a row's left, their baselines from the row's top: the name, the type below it
+// (or beside it, TYPE_BESIDE_GAP after it, where both fit) and the address below those.
+const NAME_BASELINE = 12;
+const FUNCTION_NAME_BASELINE = 16; // a function's name, which stands beside its box
+const TYPE_BASELINE = 26;
+const ADDRESS_BASELINE = 40;
+const ADDRESS_HEIGHT = 14;   // an address's text, above its baseline: a row's bytes start no higher
+const DESCENT = 5;           // below the last label's baseline, in a row's height
+const TYPE_BESIDE_GAP = 8;
+const FUNCTION_ROW_LEAST = 24; // a function's row, at least
+// The labels' width: at least LABELS_LEAST (less LABEL_PAD where the most is narrower), each
+// text in it at most LABEL_TEXT_MAX (a function's name FUNCTION_NAME_MAX) and LABEL_PAD beside
+// it; an address whole, ADDRESS_PAD beside it.
+const LABELS_LEAST = 120;
+const LABEL_TEXT_MAX = 130;
+const FUNCTION_NAME_MAX = 110;
+const LABEL_PAD = 12;
+const ADDRESS_PAD = 8;
+const CODE_BOX_PAD = 30;     // a function's box, beyond its text: the text's inset and the break at its end
+// The arrows.
+const LEFT_LANES = 6;        // left of the lanes on the left, beside their TRACK each
+const LANES_GAP = 9;         // from the widest of the bytes, titles and boxes to the first lane on the right
+const ARRIVAL_INSET = 6;     // an arrow's head, in from its byte's left edge
+const ARRIVAL_SPACING = 9;   // between the heads of arrows into one byte
+const CODE_ARRIVAL_SPACING = 8; // between arrows into one function's box, one above another
 
 // ---- The model: the rows to draw ----
 
@@ -37,7 +69,7 @@ const PER_LINE = [16, 8, 4]; // bytes a line, the widest that fits the column
 // then static storage. A row is a variable, a record of an array of records, a run of records
 // left out, or a function. keep: for each array of records (by row key), record indices that
 // must be drawn besides those this step needs (a side-by-side view draws the same on both).
-function memoryModel(t, current, keep, quiet) {
+export function memoryModel(t, current, keep, quiet) {
   const groups = [];
   for (const frame of current.stack.slice().reverse()) {
     groups.push({
@@ -77,7 +109,7 @@ function memoryModel(t, current, keep, quiet) {
 
 // The rows that a step needs drawn where the window is too low for all: those whose bytes
 // changed, the pointers whose target is drawn, and what they point at.
-function neededRows(model) {
+export function neededRows(model) {
   const rows = model.groups.flatMap((g) => g.rows).filter((r) => r.variable && !r.fold);
   const needed = new Set();
   const holds = (row, where) => row.address !== null && row.address !== undefined && where >= row.address && where < row.address + BigInt(row.size);
@@ -336,50 +368,81 @@ function linesOf(row, perLine) {
 
 // Where every row, line, part and arrow goes, for perLine bytes a line. options.labelWidth and
 // options.heights (row key -> height) make two pictures alike: the same width of labels, each
-// row at least as high as the other picture's.
-function layoutMemory(model, perLine, options) {
+// row at least as high as the other picture's; options.byte is the width of a byte
+// (BYTE_NARROW where two pictures side by side would otherwise draw fewer bytes a line).
+export function layoutMemory(model, perLine, options) {
   const opts = options || {};
-  BYTE = opts.byte || 20;
-  // The functions that pointers point at, in the order that keeps the arrows apart: the target
-  // of the pointer on the lowest line at the top, of two on one line the left one's above.
-  const code = model.groups.find((group) => group.code);
-  if (code) {
-    const order = opts.codeOrder || codeOrderOf(model, perLine);
-    const rank = (row) => (order.includes(row.key) ? order.indexOf(row.key) : order.length);
-    code.rows.sort((a, b) => rank(a) - rank(b));
-  }
+  const byte = opts.byte || BYTE_WIDE;
+  orderCode(model, perLine, opts.codeOrder);
   const rows = model.groups.flatMap((group) => group.rows);
-  const labelText = (row) => (row.placeholder ? [row.name, row.type] : [row.name, row.type, addressOf(row)]);
-  // The labels' width: what the names and addresses need; a long type or a function's long name
-  // is shortened to fit (in full in its tooltip and in the picture's words).
   // (opts.labelsMax: narrower, where two pictures side by side would otherwise draw fewer bytes
   // a line; an address is never shortened.)
-  const labelsMax = opts.labelsMax || LABELS_MAX;
-  const addresses = Math.max(0, ...rows.filter((r) => !r.fold && !r.placeholder && !r.function).map((row) => textWidth(addressShown(row, labelsMax), "address")));
-  const labelWidth = opts.labelWidth || Math.ceil(Math.max(addresses + 8, Math.min(labelsMax, Math.max(Math.min(120, labelsMax - 12), ...rows.filter((r) => !r.fold).map((row) => Math.max(
-    Math.min(textWidth(row.fullName || row.name, "name"), row.function ? 110 : Infinity),
-    ...labelText(row).slice(1).map((text) => Math.min(textWidth(text, text === row.type ? "type" : "address"), 130))))) + 12)));
-  for (const row of rows) {
-    // A name too long for the labels' width keeps its start and its end (Callback1, Callback2).
-    if (!row.fullName) row.fullName = row.name;
-    const shorter = [[16, 10], [12, 10], [8, 10], [6, 9], [4, 8], [3, 6]].map(([a, b]) => `${row.fullName.slice(0, a)}\u2026${row.fullName.slice(-b)}`);
-    row.name = row.fullName.length <= 12 ? row.fullName : fitting([row.fullName, ...shorter], labelWidth, "name") || shorter[shorter.length - 1];
-    row.lines = linesOf(row, perLine);
-    if (row.function) {
-      // A function's box says where it starts and how big it is; its name (and "code") beside it.
-      row.codeText = `${addressOf(row)}: ${sizeWords(row.size)} of code`;
-      row.codeWidth = Math.ceil(textWidth(row.codeText, "label")) + 30;
-    }
-    row.typeShown = row.type ? fitting([row.type, `${row.type.slice(0, 22)}\u2026`, `${row.type.slice(0, 12)}\u2026`], labelWidth, "type") : "";
-    // The type beside the name, where both fit on one line.
-    row.typeBeside = !row.fold && row.typeShown === row.type && textWidth(row.name, "name") + 8 + textWidth(row.type, "type") <= labelWidth - 4
-      && !(opts.narrow && opts.narrow.has(row.key));
-    if (row.function && !row.typeBeside) row.typeShown = "";
-  }
+  const labelWidth = opts.labelWidth || labelsWidth(rows, opts.labelsMax || LABELS_MAX);
+  for (const row of rows) layRowLabels(row, labelWidth, perLine, opts.narrow);
   const lines = rows.flatMap((row) => row.lines);
+  const arrows = arrowsOf(model, rows, lines, perLine);
+  const { rightSide, leftSide } = arrowSides(arrows);
+  const left = leftSide.length ? LEFT_LANES + leftSide.length * TRACK : 0;
+  const cellsLeft = left + labelWidth + OFFSET;
+  const cellsRight = cellsLeft + perLine * byte;
+  placeSegments(lines, cellsLeft, cellsRight, byte);
+  const tracks = arrowTracks(arrows, lines, cellsLeft, byte);
+  const { titles, bottom } = stackRows(model, lines, tracks, left, opts.heights);
+  const titlesRight = left + TITLE_INDENT + Math.max(0, ...titles.map((title) => textWidth(title.text, title.cls)));
+  const codeRight = cellsLeft + Math.max(0, ...rows.filter((r) => r.function).map((r) => r.codeWidth));
+  const laneStart = Math.ceil(Math.max(cellsRight, titlesRight, codeRight)) + LANES_GAP;
+  laneArrows(arrows, rightSide, leftSide, laneStart, left);
+  return {
+    model, perLine, rows, lines, arrows, titles, left, labelWidth, cellsLeft, byte,
+    width: laneStart + rightSide.length * TRACK + LANES_END, height: bottom + MARGIN,
+  };
+}
 
-  // Pointers whose target is drawn: an arrow each, from the pointer's last line to the line that
-  // holds the byte it points at.
+// The functions that pointers point at, in the order that keeps the arrows apart: the target of
+// the pointer on the lowest line at the top, of two on one line the left one's above (or the
+// order given: the other picture's, side by side).
+function orderCode(model, perLine, given) {
+  const code = model.groups.find((group) => group.code);
+  if (!code) return;
+  const order = given || codeOrderOf(model, perLine);
+  const rank = (row) => (order.includes(row.key) ? order.indexOf(row.key) : order.length);
+  code.rows.sort((a, b) => rank(a) - rank(b));
+}
+
+// The labels' width: what the names and addresses need; a long type or a function's long name
+// is shortened to fit (in full in its tooltip and in the picture's words).
+function labelsWidth(rows, labelsMax) {
+  const labelText = (row) => (row.placeholder ? [row.name, row.type] : [row.name, row.type, addressOf(row)]);
+  const addresses = Math.max(0, ...rows.filter((r) => !r.fold && !r.placeholder && !r.function).map((row) => textWidth(addressShown(row, labelsMax), "address")));
+  const wanted = rows.filter((r) => !r.fold).map((row) => Math.max(
+    Math.min(textWidth(row.fullName || row.name, "name"), row.function ? FUNCTION_NAME_MAX : Infinity),
+    ...labelText(row).slice(1).map((text) => Math.min(textWidth(text, text === row.type ? "type" : "address"), LABEL_TEXT_MAX))));
+  const least = Math.min(LABELS_LEAST, labelsMax - LABEL_PAD);
+  return Math.ceil(Math.max(addresses + ADDRESS_PAD, Math.min(labelsMax, Math.max(least, ...wanted) + LABEL_PAD)));
+}
+
+// A row's name and type as they fit the labels' width, and its lines.
+function layRowLabels(row, labelWidth, perLine, narrow) {
+  // A name too long for the labels' width keeps its start and its end (Callback1, Callback2).
+  if (!row.fullName) row.fullName = row.name;
+  const shorter = [[16, 10], [12, 10], [8, 10], [6, 9], [4, 8], [3, 6]].map(([a, b]) => `${row.fullName.slice(0, a)}\u2026${row.fullName.slice(-b)}`);
+  row.name = row.fullName.length <= 12 ? row.fullName : fitting([row.fullName, ...shorter], labelWidth, "name") || shorter[shorter.length - 1];
+  row.lines = linesOf(row, perLine);
+  if (row.function) {
+    // A function's box says where it starts and how big it is; its name (and "code") beside it.
+    row.codeText = `${addressOf(row)}: ${sizeWords(row.size)} of code`;
+    row.codeWidth = Math.ceil(textWidth(row.codeText, "label")) + CODE_BOX_PAD;
+  }
+  row.typeShown = row.type ? fitting([row.type, `${row.type.slice(0, 22)}\u2026`, `${row.type.slice(0, 12)}\u2026`], labelWidth, "type") : "";
+  // The type beside the name, where both fit on one line.
+  row.typeBeside = !row.fold && row.typeShown === row.type && textWidth(row.name, "name") + TYPE_BESIDE_GAP + textWidth(row.type, "type") <= labelWidth - 4
+    && !(narrow && narrow.has(row.key));
+  if (row.function && !row.typeBeside) row.typeShown = "";
+}
+
+// Pointers whose target is drawn: an arrow each, from the pointer's last line to the line that
+// holds the byte it points at.
+function arrowsOf(model, rows, lines, perLine) {
   const arrows = [];
   for (const row of rows) {
     if (!row.variable || row.fold || row.variable.where === "optimized out") continue;
@@ -388,14 +451,17 @@ function layoutMemory(model, perLine, options) {
       if (!target) continue;
       const fromLine = row.lines.filter((l) => l.segments && l.segments.some((s) => s.part === part)).pop();
       if (!fromLine) continue;
-      const place = target.function ? findFunction(rows, t(model), target.function) : findByte(rows, address(target.address), perLine);
+      const place = target.function ? findFunction(rows, model.trace, target.function) : findByte(rows, address(target.address), perLine);
       if (place) arrows.push({ from: lines.indexOf(fromLine), fromLine, part, to: lines.indexOf(place.line), toLine: place.line, toColumn: place.column, path: part.path, row });
     }
   }
-  const cellsLeftOf = (left) => left + labelWidth + OFFSET;
+  return arrows;
+}
 
-  // An arrow from one line to another runs up or down a lane beside the lines, on the right;
-  // on the left where on the right it would have to cross another (their lines interleave).
+// An arrow from one line to another runs up or down a lane beside the lines, on the right;
+// on the left where on the right it would have to cross another (their lines interleave).
+// Marks each arrow rightward or not, and returns the arrows between lines on each side.
+function arrowSides(arrows) {
   const span = (a) => [Math.min(a.from, a.to), Math.max(a.from, a.to)];
   const interleave = (a, b) => {
     const [a1, a2] = span(a);
@@ -449,24 +515,27 @@ function layoutMemory(model, perLine, options) {
   const rightSide = between.filter((a) => side.get(a) === "right");
   const leftSide = between.filter((a) => side.get(a) === "left");
   for (const arrow of arrows) arrow.rightward = !leftSide.includes(arrow);
-  const left = leftSide.length ? 6 + leftSide.length * TRACK : 0;
-  const cellsLeft = cellsLeftOf(left);
+  return { rightSide, leftSide };
+}
 
-  // Each segment's place in its line; each part's label and value over its first segment.
+// Each segment's place in its line; each part's label and value over its first segment.
+function placeSegments(lines, cellsLeft, cellsRight, byte) {
   for (const line of lines) {
     line.labelLines = 0;
     if (!line.segments) continue;
     for (const s of line.segments) {
-      s.x = cellsLeft + (s.from - line.from) * BYTE;
-      s.width = (s.to - s.from) * BYTE;
+      s.x = cellsLeft + (s.from - line.from) * byte;
+      s.width = (s.to - s.from) * byte;
     }
-    placeLabels(line, cellsLeft, perLine);
+    placeLabels(line, cellsLeft, cellsRight);
   }
-  const cellsRight = cellsLeft + perLine * BYTE;
+}
 
-  // Below each line, every arrow that leaves or enters it runs along a track of its own. Nearest
-  // the line goes the one whose way up or down would otherwise cross the others': of the tracks
-  // that run right, the part furthest right; of those that run left, the part furthest left.
+// Below each line, every arrow that leaves or enters it runs along a track of its own. Nearest
+// the line goes the one whose way up or down would otherwise cross the others': of the tracks
+// that run right, the part furthest right; of those that run left, the part furthest left.
+// Gives each arrow its ends' x and tracks, and returns how many tracks run below each line.
+function arrowTracks(arrows, lines, cellsLeft, byte) {
   const ends = lines.map(() => []);
   // Several arrows into one byte arrive side by side, in the order in which none crosses another
   // there (crossAtArrival's rule, for arrows on the right; mirrored on the left): from below
@@ -493,23 +562,26 @@ function layoutMemory(model, perLine, options) {
       ends[arrow.from].push({ arrow, side: "fromTrack", x: arrow.x1, rightward: true });
       continue;
     }
-    arrow.x2 = cellsLeft + arrow.toColumn * BYTE + 6 + 9 * arrivalShift.get(arrow);
+    arrow.x2 = cellsLeft + arrow.toColumn * byte + ARRIVAL_INSET + ARRIVAL_SPACING * arrivalShift.get(arrow);
     ends[arrow.from].push({ arrow, side: "fromTrack", x: arrow.x1, rightward: arrow.rightward });
     if (arrow.to !== arrow.from) ends[arrow.to].push({ arrow, side: "toTrack", x: arrow.x2, rightward: arrow.rightward });
   }
-  const tracks = ends.map((list) => {
+  return ends.map((list) => {
     list.sort((a, b) => (a.rightward === b.rightward ? (a.rightward ? b.x - a.x : a.x - b.x) : a.rightward ? -1 : 1));
     list.forEach((end, i) => { end.arrow[end.side] = i; });
     return list.length;
   });
+}
 
-  // Rows from the top down; a group's title above its rows.
-  let y = 6;
+// Rows from the top down; a group's title above its rows. Gives each row and line its heights,
+// and returns the titles and where the last row ends (with the gap after it).
+function stackRows(model, lines, tracks, left, heights) {
+  let y = MARGIN;
   const titles = [];
   for (const group of model.groups) {
-    y += 16;
-    titles.push({ x: left + 4, y, text: group.title, cls: "group", key: group.key });
-    y += 6;
+    y += TITLE_LINE;
+    titles.push({ x: left + TITLE_INDENT, y, text: group.title, cls: "group", key: group.key });
+    y += TITLE_GAP;
     for (const row of group.rows) {
       row.top = y;
       for (const line of row.lines) {
@@ -519,7 +591,7 @@ function layoutMemory(model, perLine, options) {
         else {
           line.cellsTop = y + lineHead(line);
           // The first line's bytes no higher than the address beside them.
-          if (line === row.lines[0] && !line.code) line.cellsTop = Math.max(line.cellsTop, row.top + (row.typeBeside ? 12 : 26));
+          if (line === row.lines[0] && !line.code) line.cellsTop = Math.max(line.cellsTop, row.top + addressBaseline(row) - ADDRESS_HEIGHT);
           if (line.code) line.cellsTop = row.top + 1;
           line.bottom = line.cellsTop + CELL;
         }
@@ -529,16 +601,18 @@ function layoutMemory(model, perLine, options) {
         if (line !== row.lines[row.lines.length - 1]) y += LINE_GAP;
       }
       // The name and type (on one line where they fit) and the address on the left.
-      y = Math.max(y, row.top + (row.fold ? FOLD : row.function ? 24 : row.typeBeside ? 31 : 45));
-      const wanted = opts.heights && opts.heights.get(row.key);
+      y = Math.max(y, row.top + (row.fold ? FOLD : row.function ? FUNCTION_ROW_LEAST : addressBaseline(row) + DESCENT));
+      const wanted = heights && heights.get(row.key);
       if (wanted && wanted > y - row.top) y = row.top + wanted;
       row.height = y - row.top;
       y += GAP;
     }
   }
-  const titlesRight = left + 4 + Math.max(0, ...titles.map((title) => textWidth(title.text, title.cls)));
-  const codeRight = cellsLeft + Math.max(0, ...rows.filter((r) => r.function).map((r) => r.codeWidth));
-  const laneStart = Math.ceil(Math.max(cellsRight, titlesRight, codeRight)) + 9;
+  return { titles, bottom: y };
+}
+
+// The lanes up and down beside the lines: the shortest arrow nearest the lines, on each side.
+function laneArrows(arrows, rightSide, leftSide, laneStart, left) {
   for (const arrow of arrows) {
     arrow.y1 = arrow.fromLine.bottom + FIRST_TRACK + arrow.fromTrack * TRACK;
     arrow.y2 = arrow.side ? arrow.toLine.cellsTop + CELL / 2
@@ -553,13 +627,9 @@ function layoutMemory(model, perLine, options) {
     const n = intoCode.get(arrow.toLine) || 0;
     intoCode.set(arrow.toLine, n + 1);
     const count = arrows.filter((a) => a.side && a.toLine === arrow.toLine).length;
-    arrow.y2 = arrow.toLine.cellsTop + CELL / 2 + (n - (count - 1) / 2) * 8;
+    arrow.y2 = arrow.toLine.cellsTop + CELL / 2 + (n - (count - 1) / 2) * CODE_ARRIVAL_SPACING;
   }
   leftSide.sort((a, b) => length(a) - length(b)).forEach((arrow, i) => { arrow.lane = left - 4 - i * TRACK; });
-  return {
-    model, perLine, rows, lines, arrows, titles, left, labelWidth, cellsLeft, byte: BYTE,
-    width: laneStart + rightSide.length * TRACK + 8, height: y + 6,
-  };
 }
 
 function codeOrderOf(model, perLine) {
@@ -583,8 +653,10 @@ function lineHead(line) {
   return LABEL_LINE * line.labelLines + (values ? VALUE_LINE : 0) || 4;
 }
 
-function t(model) {
-  return model.trace;
+// Where a row's address stands, from its top: below its name, or below its type where that has a
+// line of its own.
+function addressBaseline(row) {
+  return row.typeBeside ? TYPE_BASELINE : ADDRESS_BASELINE;
 }
 
 function findByte(rows, target, perLine) {
@@ -610,10 +682,10 @@ function findFunction(rows, trace, start) {
 
 // The names over a line's parts ([3], age +136). A name wider than its part (the one byte of
 // age) may reach over its neighbours, on the first of two lines where it meets no other name.
-function placeLabels(line, cellsLeft, perLine) {
+function placeLabels(line, cellsLeft, cellsRight) {
   const placed = [[], [], [], []];
   const start = cellsLeft;
-  const end = cellsLeft + perLine * BYTE;
+  const end = cellsRight;
   for (const s of line.segments) {
     s.label = null;
     if (!s.first) continue;
@@ -637,7 +709,7 @@ function placeLabels(line, cellsLeft, perLine) {
 }
 
 // The widest number of bytes a line with which the pictures fit the width.
-function fitMemory(models, width, options) {
+export function fitMemory(models, width, options) {
   for (const perLine of PER_LINE) {
     const layouts = models.map((model) => layoutMemory(model, perLine, options));
     if (layouts.every((layout) => layout.width <= width) || perLine === PER_LINE[PER_LINE.length - 1]) return { perLine, layouts };
@@ -657,7 +729,6 @@ function definitions(id) {
 
 function renderMemory(layout, id, how) {
   const { model } = layout;
-  BYTE = layout.byte;
   const svg = svgElement("svg", {
     id, class: "memory-picture", role: "img", width: layout.width, height: layout.height,
     viewBox: `0 0 ${layout.width} ${layout.height}`, "data-per-line": layout.perLine, "data-byte": layout.byte,
@@ -672,7 +743,7 @@ function renderMemory(layout, id, how) {
 }
 
 function drawRow(svg, layout, row, how, hatch) {
-  const { left } = layout;
+  const { left, byte } = layout;
   const group = svgElement("g", {
     class: `row${row.fold ? " fold" : ""}${row.placeholder ? " placeholder" : ""}`, "data-row": row.key, "data-name": row.name,
     "data-var": row.variable ? `${row.owner}:${row.variable.name}` : row.key, "data-key": row.varKey || row.key,
@@ -681,20 +752,21 @@ function drawRow(svg, layout, row, how, hatch) {
   svg.append(group);
   if (row.fold) {
     const line = row.lines[0];
-    group.append(svgElement("rect", { x: left + 2, y: line.top + 2, width: layout.cellsLeft + layout.perLine * BYTE - left - 2, height: FOLD - 4, class: "fold-box" }));
-    const text = svgElement("text", { x: left + 6, y: line.top + 15, class: "fold" }, fitting([row.text, row.text.replace(/, not drawn$/, "")], layout.cellsLeft + layout.perLine * BYTE - left - 6, "fold"));
+    group.append(svgElement("rect", { x: left + 2, y: line.top + 2, width: layout.cellsLeft + layout.perLine * byte - left - 2, height: FOLD - 4, class: "fold-box" }));
+    const text = svgElement("text", { x: left + 6, y: line.top + 15, class: "fold" }, fitting([row.text, row.text.replace(/, not drawn$/, "")], layout.cellsLeft + layout.perLine * byte - left - 6, "fold"));
     text.append(svgElement("title", {}, `${row.text}: ${row.why}`));
     group.append(text);
     return;
   }
   // The name (and the type, beside it where it fits) and the address, from the row's top: two
   // pictures side by side put them at the same height.
-  const base = row.top + (row.typeBeside ? 26 : 40);
-  const name = svgElement("text", { x: left + 4, y: row.top + (row.function ? 16 : 12), class: "name" }, row.name);
+  const base = row.top + addressBaseline(row);
+  const name = svgElement("text", { x: left + 4, y: row.top + (row.function ? FUNCTION_NAME_BASELINE : NAME_BASELINE), class: "name" }, row.name);
   if (row.fullName && row.fullName !== row.name) name.append(svgElement("title", {}, row.fullName));
   group.append(name);
   if (row.typeShown) {
-    const at = row.typeBeside ? { x: left + 4 + textWidth(row.name, "name") + 8, y: row.top + (row.function ? 16 : 12) } : { x: left + 4, y: row.top + 26 };
+    const at = row.typeBeside ? { x: left + 4 + textWidth(row.name, "name") + TYPE_BESIDE_GAP, y: row.top + (row.function ? FUNCTION_NAME_BASELINE : NAME_BASELINE) }
+      : { x: left + 4, y: row.top + TYPE_BASELINE };
     const type = svgElement("text", { ...at, class: "type" }, row.typeShown);
     if (row.typeShown !== row.type) type.append(svgElement("title", {}, row.type));
     group.append(type);
@@ -739,7 +811,7 @@ function drawRow(svg, layout, row, how, hatch) {
       let hiddenChanged = false;
       for (let b = line.from; b < line.to; b++) if (changed.has(b)) hiddenChanged = true;
       const g = partGroup(line.part);
-      const width = layout.perLine * BYTE;
+      const width = layout.perLine * byte;
       g.append(svgElement("rect", { x: layout.cellsLeft, y: line.top, width, height: BAND, class: `break-area${hiddenChanged ? " changed" : ""}`, "data-from": line.from, "data-to": line.to }));
       g.append(svgElement("path", { d: `M ${layout.cellsLeft} ${line.top + 4} h ${width} M ${layout.cellsLeft} ${line.top + BAND - 4} h ${width}`, class: "break" }));
       const what = line.part.path.slice(row.prefix.length).replace(/^\./, "") || row.name;
@@ -754,13 +826,13 @@ function drawRow(svg, layout, row, how, hatch) {
     for (const s of line.segments) {
       const g = partGroup(s.part);
       for (let offset = s.from; offset < s.to; offset++) {
-        const x = s.x + (offset - s.from) * BYTE;
+        const x = s.x + (offset - s.from) * byte;
         const cls = ["byte", s.part.kind === "padding" ? "padding" : "", changed.has(offset) ? "changed" : ""].join(" ").trim();
-        const rect = svgElement("rect", { x, y: line.cellsTop, width: BYTE, height: CELL, class: cls, "data-offset": offset });
+        const rect = svgElement("rect", { x, y: line.cellsTop, width: byte, height: CELL, class: cls, "data-offset": offset });
         // (A style, not a fill attribute: the page's CSS would win over that.)
         if (s.part.kind === "padding") rect.setAttribute("style", `fill: url(#${hatch})`);
         g.append(rect);
-        if (bytes.length) g.append(svgElement("text", { x: x + BYTE / 2, y: line.bottom - 7, "text-anchor": "middle", class: `hex ${how}` }, byteText(bytes[offset], how)));
+        if (bytes.length) g.append(svgElement("text", { x: x + byte / 2, y: line.bottom - 7, "text-anchor": "middle", class: `hex ${how}` }, byteText(bytes[offset], how)));
       }
       g.append(svgElement("rect", { x: s.x, y: line.cellsTop, width: s.width, height: CELL, class: `part part-box ${s.part.kind}`, "data-bytes": s.to - s.from, "data-broken": "no" }));
       if (s.label) {
@@ -772,7 +844,7 @@ function drawRow(svg, layout, row, how, hatch) {
         // The last part of a line may run its value on over the empty cells after it, from its
         // first byte: uart-bytes' word shows 0xaabbccdd whole, not 0xaab… (the title, on hover,
         // holds it too).
-        const room = layout.cellsLeft + layout.perLine * BYTE - s.x;
+        const room = layout.cellsLeft + layout.perLine * byte - s.x;
         const whole = s === line.segments[line.segments.length - 1] && candidates.length && candidates[0] !== value
           && textWidth(candidates[0], "value") <= room - 2 ? candidates[0] : null;
         if (whole) g.append(svgElement("text", { x: s.x + 1, y: line.cellsTop - 4, "text-anchor": "start", class: "value", "data-path": s.part.path }, whole));
@@ -834,7 +906,7 @@ function legendOf(t, layout, how) {
 }
 
 // Draws one target's picture into its box (with its legend and its words), and returns its layout.
-function drawMemory(box, layout, id, how) {
+export function drawMemory(box, layout, id, how) {
   const t = layout.model.trace;
   const legend = element("p", { class: "legend", "data-byte-order": t.target["byte order"] }, legendOf(t, layout, how));
   const scroller = element("div", { class: "picture" });
@@ -850,7 +922,7 @@ function drawMemory(box, layout, id, how) {
 
 // Scrolls the memory pane so that what this step is about is in view: the bytes that changed,
 // and each pointer with the byte it points at.
-function scrollToFocus(pane, svgs) {
+export function scrollToFocus(pane, svgs) {
   let top = Infinity;
   let bottom = -Infinity;
   let changedTop = Infinity;
@@ -879,5 +951,3 @@ function scrollToFocus(pane, svgs) {
   else if (bottom + margin > viewBottom) pane.scrollTop += Math.min(bottom + margin - viewBottom, top - margin - viewTop);
 }
 
-// What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { neededRows, memoryModel, layoutMemory, renderMemory, memoryWords, drawMemory, fitMemory, scrollToFocus, PER_LINE });

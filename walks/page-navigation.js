@@ -1,16 +1,41 @@
 // The memory walk's page, its navigation: the buttons, the arrow keys and the slider that choose
 // the step, the switch of target, the second target beside it, the way bytes are written; and
 // show(), which draws the step chosen in every panel.
-"use strict";
-/* global view, walkData, element, stepOf, showSource, showStack, showInputOutput, showTable,
-   showStory, scrollSource, scrollInputOutput, memoryModel, neededRows, fitMemory, drawMemory, scrollToFocus, drawMap, sameMoment, sideBySide,
-   differences, startMeasuring, stopMeasuring */
+import { walkData, element, stepOf, startMeasuring, stopMeasuring } from "./page-common.js";
+import {
+  showSource, showStack, showInputOutput, showTable, showStory, scrollSource, scrollInputOutput
+} from "./page-panels.js";
+import { memoryModel, neededRows, fitMemory, drawMemory, scrollToFocus } from "./page-memory.js";
+import { drawMap } from "./page-map.js";
+import { sameMoment, sideBySide, differences } from "./page-compare.js";
+
+// What the page shows, which only this file's functions change: the trace of the target chosen
+// and the index of its step; in a side-by-side view the second target's trace and its step at
+// the same line (or null); how the bytes are written ("hex", "decimal" or "char").
+const view = { trace: walkData.traces[0], step: 0, other: null, otherStep: null, otherNote: "", bytes: "hex" };
+
+// Where the page stands, for the watch: the trace shown, its step and the trace beside it.
+export function shown() {
+  return { trace: view.trace, step: view.step, other: view.other };
+}
+
+// The memory pane's room for pictures, in pixels: its width less its padding and PANE_INSET (its
+// scroll bar, the picture's margins); side by side, SIDES_GAP between the two, each less
+// SIDE_INSET. Its height less what stands above a picture: its legend (LEGEND_ROOM, or
+// LEGEND_ROOM_SIDES side by side, with the target's name over each) and, side by side, what
+// differs where it is not shown yet (DIFFERENCES_ROOM).
+const PANE_INSET = 24;
+const SIDES_GAP = 16;
+const SIDE_INSET = 12;
+const LEGEND_ROOM = 44;
+const LEGEND_ROOM_SIDES = 70;
+const DIFFERENCES_ROOM = 110;
 
 // The memory pane's width for pictures: the whole pane, or half of it for each of two.
 function pictureWidth(pane, columns) {
   const style = getComputedStyle(pane);
-  const inner = pane.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 24;
-  return columns === 2 ? (inner - 16) / 2 - 12 : inner;
+  const inner = pane.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - PANE_INSET;
+  return columns === 2 ? (inner - SIDES_GAP) / 2 - SIDE_INSET : inner;
 }
 
 // The memory pictures laid out for the pane's width (measuring their texts), then drawn.
@@ -25,8 +50,8 @@ function layoutMemoryView() {
   const memory = document.getElementById("memory");
   const differences = document.getElementById("differences");
   const above = memory.getBoundingClientRect().top - pane.getBoundingClientRect().top + pane.scrollTop
-    + (view.other && differences.hidden ? 110 : 0);
-  const room = pane.clientHeight - above - (view.other ? 70 : 44);
+    + (view.other && differences.hidden ? DIFFERENCES_ROOM : 0);
+  const room = pane.clientHeight - above - (view.other ? LEGEND_ROOM_SIDES : LEGEND_ROOM);
   if (view.other) {
     const layouts = sideBySide(t, view.step, view.other, view.otherStep, pictureWidth(pane, 2));
     if (Math.max(...layouts.map((l) => l.height)) <= room) return layouts;
@@ -107,7 +132,7 @@ function show() {
   // (Side by side, the panes change their widths first: the pictures are laid out for those.)
   document.body.classList.toggle("compare", Boolean(view.other));
   const layouts = layoutMemoryView();
-  if (!view.other) drawMap(current);
+  if (!view.other) drawMap(t, current);
   const slider = document.getElementById("slider");
   slider.max = String(t.steps.length - 1);
   slider.value = String(view.step);
@@ -119,11 +144,11 @@ function show() {
   document.body.dataset.target = t.target.name;
   document.body.dataset.beside = view.other ? view.other.target.name : "";
   document.body.dataset.besideStep = view.other ? String(view.otherStep) : "";
-  showSource();
-  showStory();
-  showStack();
-  showInputOutput();
-  showTable();
+  showSource(t, view.step);
+  showStory(t, view.step);
+  showStack(t, view.step);
+  showInputOutput(t, view.step);
+  showTable(t, view.step);
   paintMemory(layouts);
   growDifferences();
   scrollToFocus(document.getElementById("memory-pane"), [...document.querySelectorAll("#memory svg.memory-picture")]);
@@ -131,7 +156,9 @@ function show() {
   scrollInputOutput();
 }
 
-function go(index) {
+// The step `index` shown (and, side by side, the other target's at the same moment). A switch of
+// target says beside the source how it chose the step (`note`), where it is not the same line.
+export function go(index, note = "") {
   view.step = Math.max(0, Math.min(view.trace.steps.length - 1, index));
   if (view.other) {
     const moment = sameMoment(view.trace, view.step, view.other);
@@ -140,31 +167,26 @@ function go(index) {
     document.body.dataset.besideSame = moment.note ? "nearest" : "same";
   }
   show();
-  if (switchNote) {
-    document.getElementById("where").append(" ", element("span", { id: "switch-note" }, switchNote));
-    switchNote = "";
-  }
+  if (note) document.getElementById("where").append(" ", element("span", { id: "switch-note" }, note));
 }
 
-let switchNote = "";
-function switchTarget(index) {
+export function switchTarget(index) {
   const to = walkData.traces[index];
   const moment = sameMoment(view.trace, view.step, to);
-  switchNote = moment.note;
-  document.body.dataset.switched = switchNote ? "nearest" : "same";
+  document.body.dataset.switched = moment.note ? "nearest" : "same";
   view.trace = to;
   if (view.other === to) setBeside("");
   fillBeside();
-  go(moment.index);
+  go(moment.index, moment.note);
 }
 
-function setBeside(value) {
+export function setBeside(value) {
   view.other = value === "" ? null : walkData.traces[Number(value)];
   document.getElementById("beside").value = value;
 }
 
 // The second target's choices: every target but the one shown.
-function fillBeside() {
+export function fillBeside() {
   const beside = document.getElementById("beside");
   const chosen = beside.value;
   beside.replaceChildren(element("option", { value: "" }, "nothing (the map)"));
@@ -177,7 +199,7 @@ function fillBeside() {
   document.getElementById("beside-note").hidden = walkData.traces.length >= 2;
 }
 
-function setUp() {
+export function setUp() {
   document.getElementById("program").textContent = walkData.program;
   // The lesson's folder whole: where the header is narrow it goes on over a second line,
   // broken after a "/" (a <wbr> there), not cut short.
@@ -229,8 +251,3 @@ function setUp() {
   const start = Number(params.get("step"));
   go(Number.isInteger(start) && start > 0 ? start - 1 : 0);
 }
-
-// What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { show });
-
-setUp();

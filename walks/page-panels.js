@@ -1,8 +1,10 @@
 // The memory walk's page, its side panels: the source with the line just run and the next one
 // marked, the call stack, the input read and the output written so far, the table of the
 // variables, and the step told in words.
-"use strict";
-/* global walkData, view, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf, optimised */
+import {
+  walkData, element, hex, variablesOf, before, shownValue, quoted, partName, leavesOf, stepOf,
+  optimised
+} from "./page-common.js";
 
 function sourceOf(t, file) {
   return t.sources[file] || "";
@@ -49,10 +51,9 @@ function sourceLine(text, number) {
   return line;
 }
 
-function showSource() {
-  const t = view.trace;
-  const current = stepOf(t, view.step);
-  const file = fileAt(t, view.step);
+export function showSource(t, index) {
+  const current = stepOf(t, index);
+  const file = fileAt(t, index);
   const list = document.getElementById("source");
   const traceIndex = String(walkData.traces.indexOf(t));
   if (list.dataset.file !== file || list.dataset.trace !== traceIndex) {
@@ -68,7 +69,7 @@ function showSource() {
     line.removeAttribute("title");
   }
   // (At the end of a walk whose program stopped in the middle of a line, that line instead.)
-  const ran = current.unfinished || ranLine(t, view.step);
+  const ran = current.unfinished || ranLine(t, index);
   if (ran && ran.file === file) {
     const line = list.querySelector(`li[data-line="${ran.line}"]`);
     if (line) {
@@ -97,7 +98,7 @@ function showSource() {
 
 // The next line in the middle of the source's box (once every panel has its height: the box
 // takes what the others leave).
-function scrollSource() {
+export function scrollSource() {
   const box = document.getElementById("source-box");
   // (After the last step, the line that ran last.)
   const line = document.querySelector("#source li.current") || document.querySelector("#source li.ran, #source li.unfinished");
@@ -107,9 +108,8 @@ function scrollSource() {
   box.scrollTop = Math.max(0, box.scrollTop + lineBox.top - boxTop - (box.clientHeight - lineBox.height) / 2);
 }
 
-function showStack() {
-  const t = view.trace;
-  const current = stepOf(t, view.step);
+export function showStack(t, index) {
+  const current = stepOf(t, index);
   const list = document.getElementById("stack");
   list.replaceChildren(...current.stack.map((frame, i) => {
     const args = frame.variables.filter((v) => v.argument).map((v) => `${v.name} = ${shownValue(t, v)}`);
@@ -129,9 +129,8 @@ const INPUT_AROUND = 2000;
 
 // The input the program has read by this step, and what it has still to read: shown where the
 // trace says what the input was (the recorder writes "input text" and each step's "input read").
-function showInputOutput() {
-  const t = view.trace;
-  const current = stepOf(t, view.step);
+export function showInputOutput(t, index) {
+  const current = stepOf(t, index);
   const output = document.getElementById("output");
   output.textContent = t.output.slice(0, current.output);
   const inputText = t["input text"];
@@ -191,7 +190,7 @@ function printedAddresses(t, printed) {
 }
 
 // The newest output in view, and the place in the input that the program has reached.
-function scrollInputOutput() {
+export function scrollInputOutput() {
   const output = document.getElementById("output");
   output.scrollTop = output.scrollHeight;
   const input = document.getElementById("input");
@@ -201,9 +200,8 @@ function scrollInputOutput() {
   }
 }
 
-function showTable() {
-  const t = view.trace;
-  const current = stepOf(t, view.step);
+export function showTable(t, index) {
+  const current = stepOf(t, index);
   const table = document.getElementById("values");
   const head = element("tr", {});
   head.append(...["Name", "Type", "Value", "Address", "Size"].map((text) => element("th", { scope: "col" }, text)));
@@ -405,10 +403,10 @@ function storyOf(t, index) {
   return sentences;
 }
 
-function showStory() {
+export function showStory(t, index) {
   const box = document.getElementById("story");
   const nodes = [];
-  for (const sentence of storyOf(view.trace, view.step)) {
+  for (const sentence of storyOf(t, index)) {
     if (nodes.length) nodes.push(" ");
     nodes.push(sentence.text);
     if (sentence.changes) {
@@ -422,5 +420,3 @@ function showStory() {
   box.replaceChildren(...nodes);
 }
 
-// What the page's other files use of this one (each is a plain script in the page's one scope).
-Object.assign(window, { scrollSource, scrollInputOutput, showSource, showStack, showInputOutput, showTable, showStory, storyOf, ranLine });

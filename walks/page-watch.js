@@ -7,8 +7,8 @@
 // same target. Where the source no longer builds, the page says so and keeps the walk it has.
 // A page made otherwise (./course walk, the tests) has no "walk-watch" element and does nothing
 // here.
-"use strict";
-/* global walkData, view, element, go, switchTarget, setBeside, fillBeside */
+import { walkData, element } from "./page-common.js";
+import { go, switchTarget, setBeside, fillBeside, shown } from "./page-navigation.js";
 
 // The step of the walk `t` nearest to where the page stood: the same line of the same file, the
 // stop there nearest the old step's number; else the nearest line of that file; else the same
@@ -33,23 +33,24 @@ function comeBack(saved) {
     switchTarget(target);
   }
   const beside = walkData.traces.findIndex((t) => t.target.name === saved.get("beside"));
-  if (beside >= 0 && walkData.traces[beside] !== view.trace) {
+  if (beside >= 0 && walkData.traces[beside] !== shown().trace) {
     fillBeside();
     setBeside(String(beside));
   }
-  go(nearestStep(view.trace, { file: saved.get("file"), line: Number(saved.get("line")), step: Number(saved.get("step")) }));
+  go(nearestStep(shown().trace, { file: saved.get("file"), line: Number(saved.get("line")), step: Number(saved.get("step")) }));
 }
 
 function reloadAt(generation) {
-  const step = view.trace.steps[view.step];
-  const place = new URLSearchParams({ watch: String(generation), target: view.trace.target.name,
-    beside: view.other ? view.other.target.name : "", file: step.file || "", line: String(step.line || 0),
-    step: String(view.step) });
+  const here = shown();
+  const step = here.trace.steps[here.step];
+  const place = new URLSearchParams({ watch: String(generation), target: here.trace.target.name,
+    beside: here.other ? here.other.target.name : "", file: step.file || "", line: String(step.line || 0),
+    step: String(here.step) });
   history.replaceState(null, "", `${location.pathname}${location.search}#${place}`);
   location.reload();
 }
 
-function followWatch() {
+export function followWatch() {
   const marker = document.getElementById("walk-watch");
   if (!marker) return;
   const file = JSON.parse(marker.textContent).file;
@@ -70,6 +71,8 @@ function followWatch() {
     status.textContent = text;
   };
   say("", "Following ./course watch: this page shows each save of the lesson.");
+  // (The one name that the page gives the window: the file that the watch rewrites calls it,
+  // courseWatch({...}), as walks/watch.py writes it.)
   window.courseWatch = (state) => {
     if (shows === null) shows = state.generation;
     if (state.generation > shows) {
@@ -102,5 +105,3 @@ function followWatch() {
   };
   read();
 }
-
-followWatch();

@@ -26,7 +26,7 @@
 # it (targets/shared/host/gdb-connect.py).
 #
 # Whatever fails ends the recording with one line on standard error, "course-walk: <what went
-# wrong and what to do>", and gdb's status 1; make_walk.cmake passes that line on.
+# wrong and what to do>", and gdb's status 1; make_walk.py passes that line on.
 import json
 import os
 import re
@@ -56,7 +56,7 @@ GLIBC_INPUT_READ = ("(long) lseek(0, 0L, 1) - (((char **) &_IO_2_1_stdin_)[2] "
 
 
 class Settings:
-    """What the build tells the recorder, from the environment (make_walk.cmake sets it)."""
+    """What the build tells the recorder, from the environment (make_walk.py sets it)."""
 
     def __init__(self):
         env = os.environ
@@ -64,7 +64,7 @@ class Settings:
                                      "COURSE_WALK_WORK") if not env.get(name)]
         if missing:
             raise gdb.GdbError(f"{', '.join(missing)} not set: record a walk through "
-                               "walks/make_walk.cmake (cmake --build <build folder> --target walks)")
+                               "walks/make_walk.py (cmake --build <build folder> --target walks)")
         self.program = env["COURSE_WALK_PROGRAM"]
         self.lesson = env["COURSE_WALK_LESSON"]
         self.trace = env["COURSE_WALK_TRACE"]

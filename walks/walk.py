@@ -34,22 +34,27 @@ DESCRIPTION_FILE = "memory-walk.py"
 DEFAULT_MAX_STEPS = 1000
 
 
-# The files whose code or format makes a trace: the recorder's (record*.py), this one (which loads
-# the descriptions it follows) and the trace's format (trace.schema.json). The build re-records
-# when one of them changes, and a page takes in another build folder's trace only if the same
-# files made it.
-RECORDER_FILES = ("record.py", "record_layouts.py", "record_map.py", "record_steps.py", "walk.py",
-                  "trace.schema.json")
+# The files that make a trace, listed once for the recorder and the build alike (the list says
+# which and why): the build records the walks again when one changes, and a trace's "recorder"
+# is their digest.
+RECORDER_LIST = "recorder-files.txt"
+
+
+def recorder_files():
+    """The paths of the files that make a trace, as RECORDER_LIST names them."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(here)
+    with open(os.path.join(here, RECORDER_LIST), encoding="utf-8") as file:
+        names = [line.strip() for line in file]
+    return [os.path.join(root, *name.split("/")) for name in names if name and not name.startswith("#")]
 
 
 def recorder_version():
-    """Which recorder this is: a digest of RECORDER_FILES. A page takes in another build folder's
-    trace only if the same recorder made it, as an older one's traces lack what the page now
-    draws."""
+    """Which recorder this is: a digest of the files that make a trace (recorder_files()). A page takes in another build folder's trace only if the same
+    recorder made it, as an older one's traces lack what the page now draws."""
     digest = hashlib.sha256()
-    here = os.path.dirname(os.path.abspath(__file__))
-    for name in RECORDER_FILES:
-        with open(os.path.join(here, name), "rb") as file:
+    for path in recorder_files():
+        with open(path, "rb") as file:
             digest.update(file.read())
     return digest.hexdigest()[:16]
 

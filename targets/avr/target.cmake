@@ -57,14 +57,22 @@ set(COURSE_FLASH_NO_PORT "flash-uno: no Arduino Uno answers: plug the Uno into a
 set(COURSE_BENCH ON)
 set(COURSE_BENCH_UNCOUNTED sh "${COURSE_TARGET_DIR}/uart-waits" "${COURSE_TOOL_avr-objdump}" "${COURSE_TOOL_avr-nm}")
 # op-calc within 0.80 times the scanf loop's instructions here: both spend most of a session on
-# what they share, the console and printf, and op-calc's own reading, built for size with every
-# function a call of its own, costs about half what scanf's does.
+# what they share, the console and printf, and op-calc's own reading, built for size, costs about
+# half what scanf's does.
 set(COURSE_BENCH_RATIO 0.80)
-# And within 1.95 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
-# through the console alone, printf's work done by hand). The course aims at 1.45: what stands
-# between is avr-libc's printf, which turns an int into a long and that into digits, and writes
-# each byte through a call of its own.
-set(COURSE_BENCH_FLOOR_RATIO 1.95)
+# And within 1.85 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
+# through the console alone, printf's work done by hand): 1.82 measured. The course aims at 1.45,
+# which the lesson as it reads cannot reach here. Of the 1,204 instructions a session above the
+# floor's 1,471, avr-libc's printf takes about 680: its engine (vfprintf, 335, and 78 more to save
+# and restore its registers) turns the int into a long and that into digits (__ultoa_invert, 316:
+# a 32-bit division by 10 for each digit, where the floor counts 16-bit powers of ten), and writes
+# each byte through a call (__wrap_fputc, 18 instructions a byte, the count of the bytes that
+# printf answers with among them). (avr-libc's smaller vfprintf, -lprintf_min, costs more: it
+# looks each conversion's letter up in a string.) The lesson's reading, built for size, takes
+# about 330 more than the floor's: a call of nextChar() and unreadChar() for each byte, and the
+# bytes' way through the C library's stream (22 instructions a byte against the floor's 11). Its
+# loop and checks (64-bit arithmetic for the range) take the rest.
+set(COURSE_BENCH_FLOOR_RATIO 1.85)
 
 # The memory walks' map: flash, and the data space as gdb shows it, 0x800000 above the numbers the
 # program uses (the two spaces both start at 0): the working and I/O registers below RAM, then
@@ -72,6 +80,12 @@ set(COURSE_BENCH_FLOOR_RATIO 1.95)
 # memory, in the room its margin has.)
 set(COURSE_MEMORIES "flash 0x0 ${COURSE_FLASH_BYTES}" "registers 0x800000 0x100"
   "RAM 0x800100 ${COURSE_RAM_BYTES}")
+# How far the program has read its input, for the memory walks: what the console counted before
+# scanf last started (targets/shared/image/console_streams.cpp), and the count of bytes read that
+# avr-libc keeps in the standard input's stream, an int 6 bytes into its FILE (after its buffer's
+# pointer, the byte put back, the flags and the size). (The console has no debug information: gdb
+# is told the types.)
+set(COURSE_WALK_INPUT_READ "(int) course_input_read + *(int *) ((char *) &'(anonymous namespace)::in' + 6)")
 set(COURSE_WALK_NOTES
   "The ATmega328P keeps its program in flash and its data in RAM, two address spaces that both \
 start at 0: gdb shows a RAM address as 0x800000 plus the address the program uses, so that a \

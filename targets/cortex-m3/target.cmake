@@ -58,19 +58,23 @@ set(COURSE_READ_ERRORS_UNSEEN "semihosting reports an input that cannot be read 
 set(COURSE_WRITE_ERRORS_UNSEEN "semihosting tells the board that the host took nothing, never why")
 
 # The memory walks make standard output unbuffered when main starts: the console
-# (targets/shared/image/semihosting_console.cpp) that holds one byte at most writes each byte out
-# as it comes. (The console has no debug information: gdb is told the variable's type, a 32-bit
-# size_t.)
-set(COURSE_WALK_UNBUFFER "set var *(unsigned int *) &'(anonymous namespace)::outLimit' = 1")
+# (targets/shared/image/semihosting_console.cpp) whose buffer is full after one byte writes each
+# byte out as it comes. And they show how far the program has read its input: what the console
+# had handed out before it last filled its input buffer, and what the program has taken of the
+# buffer since, which starts a byte into inBuffer. (The console has no debug information: gdb is
+# told each variable's type, a pointer to char: `output` holds the end of what is used, then
+# where the buffer is full; `input` starts with the pointer to the next byte.)
+set(COURSE_WALK_UNBUFFER "set var ((char **) &'(anonymous namespace)::output')[1] = (char *) &'(anonymous namespace)::outBuffer' + 1")
+set(COURSE_WALK_INPUT_READ "(int) course_input_read + (int) (*(char **) &'(anonymous namespace)::input' - ((char *) &'(anonymous namespace)::inBuffer' + 1))")
 
 # The bench counts op-calc's instructions on this board, every one that QEMU logs.
 set(COURSE_BENCH ON)
 # op-calc within 0.80 times the scanf loop's instructions here: both spend most of a session on
-# what they share, the console and printf, and op-calc's own reading, built for size with every
-# function a call of its own, costs about half what scanf's does.
+# what they share, the console and printf, and op-calc's own reading, built for size, costs about
+# half what scanf's does.
 set(COURSE_BENCH_RATIO 0.80)
-# And within 1.40 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
-# through the console alone, printf's work done by hand). The course aims at 1.25: what stands
-# between is the C library's printf (its engine and a call for each byte it writes): the floor
-# writes its digits by hand.
-set(COURSE_BENCH_FLOOR_RATIO 1.40)
+# And within 1.25 times the board's floor (bench/board_floor.cpp: the same bytes, read and written
+# through the console alone, printf's work done by hand): 1.23 measured. Most of what lies above
+# the floor is the C library's printf (its engine, about 320 instructions a session, and a call
+# for each byte it writes): the floor writes its digits by hand.
+set(COURSE_BENCH_FLOOR_RATIO 1.25)

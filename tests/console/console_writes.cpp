@@ -32,10 +32,16 @@ void letters(char* text, int count)
 
 char text[400];
 
-// The first byte of the next line of input, the rest of the line skipped.
+// The first byte of the next line of input, the rest of the line skipped. On the way, another
+// byte is put back and read again, in the middle of the input (where a console that holds its
+// input in a buffer puts it back into the buffer): a line says so if it does not come back.
 int firstOfLine()
 {
     const int first = getchar();
+    ungetc('#', stdin);
+    if (getchar() != '#') {
+        puts("a byte put back in the middle of the input did not come back");
+    }
     for (int c = first; c != '\n' && c != EOF;) {
         c = getchar();
     }
@@ -57,8 +63,9 @@ void everyPart()
     putchar(firstOfLine());
     putchar('\n');
 
-    puts("300 bytes by printf:");
-    printf("%s\n", text);
+    puts("300 bytes by printf, then how many bytes it says it wrote:");
+    const int written = printf("%s\n", text);
+    printf("%d\n", written);
 
     puts("lines of 255, 256 and 257 bytes, line end included, by fputs and by putchar:");
     for (int length = 255; length <= 257; ++length) {

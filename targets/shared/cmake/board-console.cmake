@@ -20,9 +20,14 @@ endif()
 # The calls that console_streams.cpp takes over from the C library (-Wl,--wrap=<name>: the linker
 # sends each call of <name> to __wrap_<name>, and __real_<name> to the library's own): exit(),
 # where the console learns the end and the status, those that write a string or a byte, which
-# reach standard output without a call of the stream's put function for each byte, and those that
-# read a byte.
-set(COURSE_CONSOLE_WRAPPED exit fputs puts fputc putc putchar fwrite fgetc getc getchar)
+# reach standard output without a call of the stream's put function for each byte, those that
+# read a byte, and ungetc(), which puts one back.
+set(COURSE_CONSOLE_WRAPPED exit fputs puts fputc putc putchar fwrite fgetc getc getchar ungetc)
+# On the ATmega328P also vfscanf(), which scanf() and its kin call, where the stream's count of the
+# bytes read starts again (console_streams.cpp).
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "avr")
+  list(APPEND COURSE_CONSOLE_WRAPPED vfscanf)
+endif()
 
 # One unit, so that the compiler can put the small functions that handle a byte (the driver's
 # send and receive, the console's, the stream's) into the loops that call them, with inlining on

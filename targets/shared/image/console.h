@@ -13,6 +13,11 @@
 // a line end, when it is full and when consoleFlush() is called: before each read, and at exit.
 // Standard error is never held back.
 //
+// A console that holds its input and standard output in buffers of its own says so
+// (COURSE_CONSOLE_BUFFERS, the semihosting console) and gives console_streams.cpp two more: the
+// byte written into the buffer, consoleHold(), false when the buffer must go out now
+// (consoleFlush()), and a byte put back in front of the input's next, consoleUnread().
+//
 // A write returns false when the host did not take the output (a full disk, a closed pipe),
 // errno saying why; the bytes are lost then. Only the semihosting console can tell: on a UART the
 // bytes always leave, and the runner reports what the host does not take.
@@ -27,7 +32,7 @@ bool consoleOut(char c);            // standard output: one byte
 bool consoleFlush();                // what standard output holds goes out now
 bool consoleError(char c);          // standard error: one byte
 int consoleIn();                    // standard input: its next byte, -1 at its end, -2 on an error
-bool consoleHasInput();             // whether consoleIn() has its next byte at hand, not waiting
+bool consoleHasInput();             // whether consoleIn() has a byte at hand, not waiting
 void consoleEnd(uint8_t status);    // the program has ended with this status
 
 #endif

@@ -13,6 +13,7 @@
 // avr-libc and picolibc's stdio share their design (a FILE is a put and a get function), but not
 // how a program names its streams: avr-libc's are variables to set at start-up, picolibc's are
 // constants that the program defines.
+#include <stdarg.h>
 #include <stdio.h>
 
 #include "console.h"
@@ -20,6 +21,13 @@
 // How many bytes of standard input the console has handed the C library: a memory walk shows how
 // far the program has read its input, and gdb reads it here (COURSE_WALK_INPUT_READ, in
 // targets/shared/cmake/board-console.cmake). volatile: the program itself never reads it.
+// A console that holds its input in a buffer of its own (COURSE_CONSOLE_BUFFERS) keeps the
+// count itself, once a buffer full, and its target's gdb adds what the program has taken of the
+// buffer since: a count for each byte would cost more than the rest of the byte's way. On the
+// ATmega328P the stream counts each byte read itself (avr-libc's `len`, for scanf's %n), and
+// scanf sets that count back to 0 as it starts: here is what the stream had counted before
+// (__wrap_vfscanf, below), and gdb adds the stream's own count (targets/avr/target.cmake). One
+// count a byte, not two.
 extern "C" {
 volatile unsigned course_input_read = 0;
 }
@@ -36,14 +44,43 @@ bool written(bool taken, FILE* stream)
     return taken;
 }
 
+// Standard output's put function, which printf calls for each byte it formats. On a console that
+// holds standard output in a buffer (COURSE_CONSOLE_BUFFERS, the semihosting console), a byte that
+// only goes into the buffer is a handful of instructions: the write of the buffer, at a line end
+// or when it is full, is a call of its own (sendOutput(), noinline), so that the quick way saves
+// no registers for it. The put function is only ever standard output's (`out`, below), so the
+// call needs nothing of it.
+#ifdef COURSE_CONSOLE_BUFFERS
+[[gnu::noinline]] int sendOutput()
+{
+    return written(consoleFlush(), stdout) ? 0 : EOF;
+}
+
+[[gnu::flatten]] int putOutput(char c, FILE*)
+{
+    if (consoleHold(c)) {
+        return 0;
+    }
+    return sendOutput();
+}
+#else
 [[gnu::flatten]] int putOutput(char c, FILE* stream)
 {
     return written(consoleOut(c), stream) ? 0 : EOF;
 }
+#endif
 
 int putError(char c, FILE* stream)
 {
     return written(consoleError(c), stream) ? 0 : EOF;
+}
+
+// A byte of standard input handed to the C library, counted for the memory walks (above).
+void countInput()
+{
+#if !defined(COURSE_CONSOLE_BUFFERS) && !defined(__AVR__)
+    ++course_input_read;
+#endif
 }
 
 // What standard output holds goes out before the program waits for input, so that a prompt
@@ -55,7 +92,7 @@ int getInput(FILE*)
     }
     const int c = consoleIn();
     if (c >= 0) {
-        ++course_input_read;
+        countInput();
     }
     return c == -1 ? _FDEV_EOF : c == -2 ? _FDEV_ERR : c;
 }
@@ -106,6 +143,10 @@ FILE error = FDEV_SETUP_STREAM(putError, nullptr, nullptr, _FDEV_SETUP_WRITE);
     stdin = &in;
     stdout = &out;
     stderr = &error;
+    // The stream counts the bytes read from here on (fdev_setup_stream() starts it at 0), and
+    // the count of the input read is what it had counted before: none. (Set here, so that the
+    // linker keeps it in every image for gdb, though the program itself may never change it.)
+    course_input_read = 0;
 #endif
 }
 
@@ -121,14 +162,27 @@ extern "C" {
 
 int __real_fputc(int c, FILE* stream);
 
+// The wraps below know the console's own streams by their address (`out`, `in`), a constant: on
+// the ATmega328P stdout and stdin are variables, which each byte would load again, and a program
+// that points one at a stream of its own has that stream's functions called for it, as the C
+// library would.
+
 // putc() and putchar() come here too: one copy of the byte's way in the image, not three
-// (noinline), for the cost of a jump.
+// (noinline), for the cost of a jump. On the ATmega328P printf writes each byte through here, and
+// answers with the stream's count of the bytes written (`len`, which it sets to 0 as it starts):
+// the byte is counted, as the C library's own fputc() counts it.
 [[gnu::flatten, gnu::noinline]] int __wrap_fputc(int c, FILE* stream)
 {
-    if (stream != stdout) {
+    if (stream != &out) {
         return __real_fputc(c, stream);
     }
-    return written(consoleOut(static_cast<char>(c)), stream) ? static_cast<unsigned char>(c) : EOF;
+    if (!written(consoleOut(static_cast<char>(c)), stream)) {
+        return EOF;
+    }
+#ifdef __AVR__
+    ++out.len;
+#endif
+    return static_cast<unsigned char>(c);
 }
 
 int __wrap_putc(int c, FILE* stream)
@@ -141,17 +195,24 @@ int __wrap_putchar(int c)
     return __wrap_fputc(c, stdout);
 }
 
-int __wrap_fputs(const char* text, FILE* stream)
+// fputs() to any other stream, a byte at a time: a function of its own (noinline), so that
+// fputs() to standard output saves no registers for its loop.
+[[gnu::noinline]] int putsElsewhere(const char* text, FILE* stream)
 {
-    if (stream == stdout) {
-        return written(consoleText(text), stream) ? 0 : EOF;
-    }
     for (; *text != '\0'; ++text) {
         if (__wrap_fputc(static_cast<unsigned char>(*text), stream) == EOF) {
             return EOF;
         }
     }
     return 0;
+}
+
+int __wrap_fputs(const char* text, FILE* stream)
+{
+    if (stream == &out) {
+        return written(consoleText(text), &out) ? 0 : EOF;
+    }
+    return putsElsewhere(text, stream);
 }
 
 int __wrap_puts(const char* text)
@@ -164,7 +225,7 @@ size_t __real_fwrite(const void* data, size_t size, size_t count, FILE* stream);
 
 size_t __wrap_fwrite(const void* data, size_t size, size_t count, FILE* stream)
 {
-    if (stream != stdout || size == 0) {
+    if (stream != &out || size == 0) {
         return __real_fwrite(data, size, count, stream);
     }
     const char* byte = static_cast<const char*>(data);
@@ -186,20 +247,59 @@ int __real_fgetc(FILE* stream);
 // bytes read (scanf's %n).
 [[gnu::always_inline]] inline int takeInput(FILE* stream)
 {
-    const int c = getInput(stream);
-    if (c < 0) {
-        if (c == _FDEV_EOF) {
-            stream->flags |= __SEOF;
-        } else {
-            stream->flags |= __SERR;
-        }
-        return EOF;
-    }
+    written(consoleFlush(), stdout);
+    const int c = consoleIn();
+    if (c >= 0) {
+        countInput();
 #ifdef __AVR__
-    ++stream->len;
+        ++stream->len;
 #endif
-    return c;
+        return c;
+    }
+    if (c == -1) {
+        stream->flags |= __SEOF;
+    } else {
+        stream->flags |= __SERR;
+    }
+    return EOF;
 }
+
+#ifndef __AVR__
+// Standard input's next byte: one that ungetc() put back first, then the console's.
+[[gnu::always_inline]] inline int readInput(FILE* stream)
+{
+    const int ungotten = takeUngotten(stream);
+    return ungotten >= 0 ? ungotten : takeInput(stream);
+}
+
+// On a console that holds its input in a buffer (COURSE_CONSOLE_BUFFERS: the semihosting
+// console, which takes what the host has at once), a byte already there, with none put back, is
+// the quick way: a few loads and a store, without a flush (the program waits for nothing). The
+// rest is a function of its own (noinline), so that the quick way saves no registers for it.
+// A console on a UART holds no byte (each comes when it comes): the rest is all there is there.
+#ifdef COURSE_CONSOLE_BUFFERS
+[[gnu::noinline]] int readInputSlowly(FILE* stream)
+{
+    return readInput(stream);
+}
+
+// (A byte put back with ungetc() is in the console's buffer too, __wrap_ungetc() below: the stream
+// holds none.)
+[[gnu::always_inline]] inline int readInputQuickly(FILE* stream)
+{
+    if (consoleHasInput()) {
+        countInput();
+        return consoleIn();
+    }
+    return readInputSlowly(stream);
+}
+#else
+[[gnu::always_inline]] inline int readInputQuickly(FILE* stream)
+{
+    return readInput(stream);
+}
+#endif
+#endif
 
 // Any other stream (the string that sscanf() reads, say) is the library's. avr-libc's getchar() is
 // fgetc(stdin), so this is the lessons' way in there; a byte that ungetc() put back is the
@@ -207,16 +307,15 @@ int __real_fgetc(FILE* stream);
 [[gnu::flatten]] int __wrap_fgetc(FILE* stream)
 {
 #ifdef __AVR__
-    if (stream != stdin || (stream->flags & __SUNGET) != 0) {
+    if (stream != &in || (stream->flags & __SUNGET) != 0) {
         return __real_fgetc(stream);
     }
     return takeInput(stream);
 #else
-    if (stream != stdin) {
+    if (stream != &in) {
         return __real_fgetc(stream);
     }
-    const int ungotten = takeUngotten(stream);
-    return ungotten >= 0 ? ungotten : takeInput(stream);
+    return readInputQuickly(stream);
 #endif
 }
 
@@ -225,6 +324,48 @@ int __wrap_getc(FILE* stream)
     return __wrap_fgetc(stream);
 }
 
+int __real_ungetc(int c, FILE* stream);
+
+// On a console that holds its input in a buffer, a byte put back into standard input goes back
+// into that buffer, in front of the next byte, where the quick way of reading finds it without a
+// look into the stream (scanf() puts bytes back this way too). As the C library's own ungetc():
+// EOF is not put back, and the end of the input is forgotten until the next read finds it again.
+// On the ATmega328P the byte stays the library's, which counts it again when it is read again:
+// the count of the input read takes it back.
+int __wrap_ungetc(int c, FILE* stream)
+{
+#ifdef COURSE_CONSOLE_BUFFERS
+    if (stream == &in) {
+        if (c == EOF || !consoleUnread(static_cast<char>(c))) {
+            return EOF;
+        }
+        stream->flags &= static_cast<uint8_t>(~__SEOF);
+        return static_cast<unsigned char>(c);
+    }
+#endif
+    const int put = __real_ungetc(c, stream);
+#ifdef __AVR__
+    if (stream == &in && put != EOF) {
+        --course_input_read;
+    }
+#endif
+    return put;
+}
+
+#ifdef __AVR__
+int __real_vfscanf(FILE* stream, const char* format, va_list arguments);
+
+// scanf() and its kin start by setting the stream's count of bytes read back to 0 (for %n):
+// what it had counted goes into the count of the input read first.
+int __wrap_vfscanf(FILE* stream, const char* format, va_list arguments)
+{
+    if (stream == &in) {
+        course_input_read += static_cast<unsigned>(stream->len);
+    }
+    return __real_vfscanf(stream, format, arguments);
+}
+#endif
+
 // getchar(), which the lessons call, byte after byte (on the Cortex-M3 and the STM32F1): the
 // stream is known to be standard input, this console's own `in`.
 [[gnu::flatten]] int __wrap_getchar()
@@ -232,8 +373,7 @@ int __wrap_getc(FILE* stream)
 #ifdef __AVR__
     return __wrap_fgetc(stdin);
 #else
-    const int ungotten = takeUngotten(&in);
-    return ungotten >= 0 ? ungotten : takeInput(&in);
+    return readInputQuickly(&in);
 #endif
 }
 

@@ -23,24 +23,43 @@ extern "C" {
 
 #include "console.h"
 
+// Both ways go through buffers (below), and console_streams.cpp takes the quick way through
+// them: a byte already in the input buffer is read without a call (and one put back with ungetc()
+// goes back into it, consoleUnread()), a byte written goes into the output buffer through
+// consoleHold(), and the count of the input read (course_input_read, which it defines) is left to
+// this console.
+#define COURSE_CONSOLE_BUFFERS
+extern "C" volatile unsigned course_input_read;
+
 namespace {
 
 int inHandle = -1;
 int outHandle = -1;
 int errorHandle = -1;
 
-char inBuffer[64];
-const char* inNext = inBuffer; // the next byte for the program
-const char* inEnd = inBuffer;  // the end of what the host has handed over
-bool inEnded = false;          // once the input has ended it stays so, as a hosted C library's does
+// The host's bytes go in after a byte of room, where a byte put back (ungetc()) goes when the
+// program has read none of the buffer yet.
+const size_t inSize = 64;
+char inBuffer[1 + inSize];
+char* const inStart = inBuffer + 1;
+// What the host has handed over and the program not yet read: the bytes from `next` up to `end`.
+// One record, so that the reading of a byte finds both with one address.
+struct {
+    char* next;
+    char* end;
+} input = {inStart, inStart};
+bool inEnded = false; // once the input has ended it stays so, as a hosted C library's does
 
 char outBuffer[256];
-char* outEnd = outBuffer; // the first byte not yet used
-// How much standard output the buffer holds before it goes out: the memory walks set it to 1
-// from the debugger, so that each byte is out as soon as it is written (COURSE_WALK_UNBUFFER,
-// target.cmake). volatile: nothing in the program changes it, so the compiler would otherwise
-// build its value into the code.
-volatile size_t outLimit = sizeof outBuffer;
+// Where the used part of the buffer ends, and where the buffer is full, so that its standard
+// output goes out: one record, so that the writing of a byte finds both with one address. The
+// memory walks set `full` to outBuffer + 1 from the debugger, so that each byte is out as soon as
+// it is written (COURSE_WALK_UNBUFFER, target.cmake). volatile: nothing in the program changes
+// it, so the compiler would otherwise build its value into the code.
+struct {
+    char* end; // the first byte not yet used
+    char* volatile full;
+} output = {outBuffer, outBuffer + sizeof outBuffer};
 
 // What is done seldom, a call to the host, is kept out of the functions that handle each byte
 // (noinline), so that those stay a few instructions long.
@@ -66,13 +85,13 @@ volatile size_t outLimit = sizeof outBuffer;
 {
     const bool sent = sendToHost(outHandle, outBuffer, static_cast<size_t>(until - outBuffer));
     // The end in a local variable, as in consoleText(): a store through a char pointer could
-    // change outEnd itself, so it would be read again for every byte.
-    const char* const end = outEnd;
+    // change output.end itself, so it would be read again for every byte.
+    const char* const end = output.end;
     char* to = outBuffer;
     for (const char* from = until; from != end; ++from) {
         *to++ = *from;
     }
-    outEnd = to;
+    output.end = to;
     return sent;
 }
 
@@ -82,15 +101,18 @@ volatile size_t outLimit = sizeof outBuffer;
     if (inEnded) {
         return -1;
     }
+    // All that the buffer held has been handed out: the count of the input read takes it in.
+    course_input_read += static_cast<unsigned>(input.end - inStart);
+    input.next = inStart;
+    input.end = inStart;
     // The call returns how many bytes it did not read.
-    const size_t left = static_cast<size_t>(sys_semihost_read(inHandle, inBuffer, sizeof inBuffer));
-    if (left >= sizeof inBuffer) {
+    const size_t left = static_cast<size_t>(sys_semihost_read(inHandle, inStart, inSize));
+    if (left >= inSize) {
         inEnded = true;
         return -1;
     }
-    inNext = inBuffer;
-    inEnd = inBuffer + (sizeof inBuffer - left);
-    return static_cast<unsigned char>(*inNext++);
+    input.end = inStart + (inSize - left);
+    return static_cast<unsigned char>(*input.next++);
 }
 
 } // namespace
@@ -105,16 +127,23 @@ void consoleOpen()
 
 bool consoleFlush()
 {
-    return outEnd == outBuffer || flushUntil(outEnd);
+    return output.end == outBuffer || flushUntil(output.end);
+}
+
+// The byte into the buffer: false when the buffer must go out now, at a line end or when it is
+// full (consoleFlush() sends it), as stdio's line-buffered mode does.
+bool consoleHold(char c)
+{
+    // The end read once: to the compiler, the byte's store could change it.
+    char* const end = output.end + 1;
+    end[-1] = c;
+    output.end = end;
+    return c != '\n' && end != output.full;
 }
 
 bool consoleOut(char c)
 {
-    *outEnd++ = c;
-    if (c == '\n' || outEnd == outBuffer + outLimit) {
-        return flushUntil(outEnd);
-    }
-    return true;
+    return consoleHold(c) || consoleFlush();
 }
 
 // The text goes into the buffer, and what the buffer then holds up to the text's last line end
@@ -123,11 +152,11 @@ bool consoleOut(char c)
 bool consoleText(const char* text)
 {
     // The end of the buffer's used part in a local variable, which the compiler keeps in a
-    // register: a store through a char pointer could change any variable in memory, so outEnd
+    // register: a store through a char pointer could change any variable in memory, so output.end
     // itself would be read again for every byte.
-    char* end = outEnd;
+    char* end = output.end;
     char* lineEnd = nullptr; // just after the last line end copied
-    char* const full = outBuffer + outLimit;
+    char* const full = output.full;
     for (;;) {
         const char c = *text++;
         if (static_cast<unsigned char>(c) <= '\n') { // one test lets most bytes through
@@ -140,7 +169,7 @@ bool consoleText(const char* text)
         }
         *end = c;
         if (++end == full) {
-            outEnd = end;
+            output.end = end;
             if (!flushUntil(end)) {
                 return false;
             }
@@ -148,7 +177,7 @@ bool consoleText(const char* text)
             lineEnd = nullptr;
         }
     }
-    outEnd = end;
+    output.end = end;
     return lineEnd == nullptr || flushUntil(lineEnd);
 }
 
@@ -160,15 +189,27 @@ bool consoleError(char c)
 // Semihosting cannot report an input that could not be read: it is the end of the input.
 int consoleIn()
 {
-    if (inNext != inEnd) {
-        return static_cast<unsigned char>(*inNext++);
+    if (input.next != input.end) {
+        return static_cast<unsigned char>(*input.next++);
     }
     return readFromHost();
 }
 
 bool consoleHasInput()
 {
-    return inNext != inEnd;
+    return input.next != input.end;
+}
+
+// A byte put back goes in front of the next one, in the place of the byte read before it (or in
+// the room before the buffer's first), so that the next read finds it as it finds any other:
+// false when there is no place left, after a byte put back before any was read.
+bool consoleUnread(char c)
+{
+    if (input.next == inBuffer) {
+        return false;
+    }
+    *--input.next = c;
+    return true;
 }
 
 void consoleEnd(uint8_t)
