@@ -57,6 +57,15 @@ def fail(line):
     stop(1)
 
 
+def each_at_once(work, items):
+    """work(item) for every item at once, each in a thread of its own; back once all have ended."""
+    threads = [threading.Thread(target=work, args=(item,)) for item in items]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+
 # ---- Commands, and ending them all ----
 
 def subreaper():
@@ -382,17 +391,13 @@ class Watch:
     # -- starting --
 
     def start(self):
-        threads = {}
         results = {}
 
         def configure(folder):
             results[folder.target] = folder.configure()
 
+        each_at_once(configure, self.folders)
         for folder in self.folders:
-            threads[folder.target] = threading.Thread(target=configure, args=(folder,))
-            threads[folder.target].start()
-        for folder in self.folders:
-            threads[folder.target].join()
             status, said = results[folder.target]
             if status != 0:
                 fail(f"{folder.target} could not be configured: {first_error(said)}")
@@ -522,12 +527,7 @@ class Watch:
             walking.start()
         jobs = int(os.environ.get("COURSE_JOBS") or min(8, os.cpu_count() or 2))
         for first in range(0, len(cases), jobs):
-            batch = [threading.Thread(target=one_case, args=(i,))
-                     for i in range(first, min(first + jobs, len(cases)))]
-            for thread in batch:
-                thread.start()
-            for thread in batch:
-                thread.join()
+            each_at_once(one_case, range(first, min(first + jobs, len(cases))))
         report["verdict"] = verdict(folder.target, self.program, cases, results)
         say(report["verdict"][0])
         if walking:
@@ -536,12 +536,7 @@ class Watch:
     def round(self, began, why):
         say(f"{why}: building {self.program} for {', '.join(f.target for f in self.folders)}")
         reports = {folder.target: {} for folder in self.folders}
-        threads = [threading.Thread(target=self.one_target, args=(folder, reports[folder.target]))
-                   for folder in self.folders]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
+        each_at_once(lambda folder: self.one_target(folder, reports[folder.target]), self.folders)
         if stopping.is_set():
             return
         broken = [folder for folder in self.folders if not reports[folder.target].get("built")]
@@ -564,11 +559,7 @@ class Watch:
             before = self.stamp(folder.page)
             pages[folder.target] = folder.build(f"walk-{self.program}") + (before,)
 
-        threads = [threading.Thread(target=page, args=(folder,)) for folder in walked]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
+        each_at_once(page, walked)
         if stopping.is_set():
             return
         verdicts = [reports[f.target]["verdict"][0] for f in self.folders if "verdict" in reports[f.target]]

@@ -288,10 +288,7 @@ def main():
         if out is not None:
             out.close()
     if ended_by is not None:
-        # Ended by the same signal, so that whoever waits for this script sees how it ended.
-        signal.signal(ended_by, signal.SIG_DFL)
-        signal.pthread_sigmask(signal.SIG_UNBLOCK, {ended_by})
-        os.kill(os.getpid(), ended_by)
+        emulator.end_by(ended_by)
 
 
 if __name__ == "__main__":

@@ -63,8 +63,15 @@ def stop_with_signals(emulator, signals=(signal.SIGTERM, signal.SIGINT, signal.S
         # No wait() here: the runner may be inside wait() already, and what is killed is reaped
         # once the runner has gone.
         emulator.kill()
-        signal.signal(number, signal.SIG_DFL)
-        os.kill(os.getpid(), number)
+        end_by(number)
 
     for number in signals:
         signal.signal(number, stop)
+
+
+def end_by(number):
+    """Ends this process by signal `number`, as if it had not been caught, so that whoever waits
+    for it sees how it ended, as with a program of this machine."""
+    signal.signal(number, signal.SIG_DFL)
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, {number})
+    os.kill(os.getpid(), number)
