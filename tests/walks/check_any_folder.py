@@ -303,11 +303,14 @@ def walks_at_once(run, clone, preset, program):
         deadline = time.monotonic() + 300
         recording = []
         while not recording and time.monotonic() < deadline and walks[0].poll() is None:
-            recording = [int(p.split()[0]) for p in marked(mark.encode())
-                         if p.split()[1].startswith(("gdb", "avr-gdb"))]
+            for pid in [int(p.split()[0]) for p in marked(mark.encode())
+                        if p.split()[1].startswith(("gdb", "avr-gdb"))]:
+                try:
+                    os.kill(pid, signal.SIGSTOP)
+                    recording.append(pid)
+                except ProcessLookupError:
+                    pass  # (a gdb that ended as it was found: the next is looked for)
             time.sleep(0.1)
-        for pid in recording:
-            os.kill(pid, signal.SIGSTOP)
     # The first goes on once the second has said that it waits (or has ended, or five minutes).
     heard = ""
     with selectors.DefaultSelector() as selector:
