@@ -84,7 +84,8 @@ function(build target)
         --no-crash-handler --log-to-file --debug-log-to-file --build "--target=${target}" "${name}"
       WORKING_DIRECTORY "${WORK}/project" OUTPUT_VARIABLE log ERROR_VARIABLE log
       RESULT_VARIABLE status)
-    if(NOT status EQUAL 70)
+    # (134: Code::Blocks aborted as it ended, a clean build done; seen under a heavy load too.)
+    if(NOT status EQUAL 70 AND NOT status EQUAL 134)
       break()
     endif()
     message(STATUS "Code::Blocks crashed building ${target}, by a fault of its own: building again\n${log}")
